@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     quillon::SessionState state;
     state.programFolder = QCoreApplication::applicationDirPath();
     quillon::ScreenNavigator navigator(state, system.platform());
-    navigator.show(quillon::Screen::Welcome);
+    navigator.show(quillon::Screen::SplashScreen);
     return QApplication::exec();
 }

@@ -2,17 +2,17 @@
 
 #include "core/startup.h"
 #include "core/store.h"
-#include "screens/exam/form1.h"
-#include "screens/startup/mainbd.h"
-#include "screens/startup/selkstk.h"
-#include "screens/startup/welcome.h"
+#include "screens/exam/score_history.h"
+#include "screens/startup/bank_choice.h"
+#include "screens/startup/main_board.h"
+#include "screens/startup/splash_screen.h"
 
 namespace quillon {
 
 ScreenNavigator::ScreenNavigator(SessionState& state, Platform& platform) : ctx_{state, platform, *this} {}
 
 QWidget* ScreenNavigator::show(Screen screen, QWidget* owner) {
-    if (screen == Screen::Mainbd && !startupLoaded_) {
+    if (screen == Screen::MainBoard && !startupLoaded_) {
         // The program cannot work without its settings: say why and end.
         try {
             LoadStartupSettings(ctx_.state);
@@ -34,16 +34,16 @@ QWidget* ScreenNavigator::show(Screen screen, QWidget* owner) {
 
 QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
     switch (screen) {
-    case Screen::Welcome:
-        return new Welcome(ctx_);
-    case Screen::Mainbd:
-        return new Mainbd(ctx_);
-    case Screen::Selkstk:
-        return new Selkstk(ctx_);
-    case Screen::Form1:
-        return new Form1(ctx_, owner);
-    case Screen::Selfzcs:
-    case Screen::Selmnsj:
+    case Screen::SplashScreen:
+        return new SplashScreen(ctx_);
+    case Screen::MainBoard:
+        return new MainBoard(ctx_);
+    case Screen::BankChoice:
+        return new BankChoice(ctx_);
+    case Screen::ScoreHistory:
+        return new ScoreHistory(ctx_, owner);
+    case Screen::ChapterPicker:
+    case Screen::PaperPicker:
         return nullptr; // the pickers are not part of the program yet
     }
     return nullptr;

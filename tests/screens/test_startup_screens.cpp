@@ -4,11 +4,11 @@
 #include "core/settings.h"
 #include "core/store.h"
 #include "fakeplatform.h"
-#include "screens/exam/form1.h"
+#include "screens/exam/score_history.h"
 #include "screens/navigator.h"
-#include "screens/startup/mainbd.h"
-#include "screens/startup/selkstk.h"
-#include "screens/startup/welcome.h"
+#include "screens/startup/bank_choice.h"
+#include "screens/startup/main_board.h"
+#include "screens/startup/splash_screen.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -62,9 +62,9 @@ struct Program {
                     {EncodeVendorText(text, QLatin1String(kVendorAlphabet))});
     }
 
-    Mainbd* openMainBoard() {
-        navigator.show(Screen::Mainbd);
-        const auto boards = shown<Mainbd>();
+    MainBoard* openMainBoard() {
+        navigator.show(Screen::MainBoard);
+        const auto boards = shown<MainBoard>();
         return boards.size() == 1 ? boards.first() : nullptr;
     }
 };
@@ -85,24 +85,24 @@ private slots:
     void splashContinuesOnlyOnce() {
         QFETCH(bool, clickFirst);
         Program p;
-        auto* splash = qobject_cast<Welcome*>(p.navigator.show(Screen::Welcome));
+        auto* splash = qobject_cast<SplashScreen*>(p.navigator.show(Screen::SplashScreen));
         QVERIFY(splash);
         QCOMPARE(p.state.motto, QStringLiteral("不经一番寒彻骨，那得梅花扑鼻香!"));
-        QCOMPARE(splash->Timer1->interval(), 5000);
+        QCOMPARE(splash->closeTimer->interval(), 5000);
         if (clickFirst)
-            QTest::mouseClick(splash->Image2, Qt::LeftButton);
+            QTest::mouseClick(splash->enterPicture, Qt::LeftButton);
         else
-            splash->Timer1_Timer();
-        splash->Image2_Click();
-        splash->Timer1_Timer();
-        QCOMPARE(shown<Mainbd>().size(), 1);
-        QVERIFY(shown<Welcome>().isEmpty());
+            splash->timeUp();
+        splash->enter();
+        splash->timeUp();
+        QCOMPARE(shown<MainBoard>().size(), 1);
+        QVERIFY(shown<SplashScreen>().isEmpty());
     }
 
     void mainBoardShowsTheSettingsOfTheStore() {
         Program p;
         p.fakes.machine.name = std::nullopt; // a refused name query
-        Mainbd* board = p.openMainBoard();
+        MainBoard* board = p.openMainBoard();
         QVERIFY(board);
         QCOMPARE(p.state.subjectCode, QStringLiteral("jj"));
         QCOMPARE(p.state.examMinutes, 75);
@@ -110,13 +110,13 @@ private slots:
         QCOMPARE(p.state.DDcolor, 0x563412); // "#123456" stored as 0x00BBGGRR
         QCOMPARE(p.state.machineName, QStringLiteral("(未知)"));
         QCOMPARE(board->windowTitle(), QStringLiteral("Lumora考试软件工作室-欢迎您！"));
-        QCOMPARE(board->Label1->text(), QStringLiteral("2027年初级会计职称Quillon学习软件"));
-        QCOMPARE(board->Label10->text(), QStringLiteral("经济法基础"));
-        QCOMPARE(board->Label5->text(), QStringLiteral("作者：测试组"));
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{board->Label4, board->Label6, board->Label7, board->Label8, board->Image1})
+        QCOMPARE(board->titleLabel->text(), QStringLiteral("2027年初级会计职称Quillon学习软件"));
+        QCOMPARE(board->subjectLabel->text(), QStringLiteral("经济法基础"));
+        QCOMPARE(board->authorLabel->text(), QStringLiteral("作者：测试组"));
+        for (QWidget* w : std::initializer_list<QWidget*>{board->updateLink, board->contactLink, board->spaceLink,
+                                                          board->shopLink, board->qrCodePicture})
             QVERIFY(w->isVisible());
-        QCOMPARE(board->Command1->geometry(), QRect(544, 356, 97, 49)); // 8160, 5340; 1455 x 735 twips
+        QCOMPARE(board->nextButton->geometry(), QRect(544, 356, 97, 49)); // 8160, 5340; 1455 x 735 twips
     }
 
     void rebrandedStudioHidesTheMakersLinks_data() {
@@ -131,25 +131,26 @@ private slots:
         QFETCH(QString, title);
         Program p;
         p.setVendorField("MyTel", studio);
-        Mainbd* board = p.openMainBoard();
+        MainBoard* board = p.openMainBoard();
         QVERIFY(board);
         QVERIFY(p.state.rebranded);
         QCOMPARE(p.state.studioTitle, title);
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{board->Label4, board->Label6, board->Label7, board->Label8, board->Image1})
+        for (QWidget* w : std::initializer_list<QWidget*>{board->updateLink, board->contactLink, board->spaceLink,
+                                                          board->shopLink, board->qrCodePicture})
             QVERIFY(w->isHidden());
-        QVERIFY(board->Timer1->isActive()); // keeps blinking the hidden links
-        QCOMPARE(board->Label2->text(), title);
+        QVERIFY(board->blinkTimer->isActive()); // keeps blinking the hidden links
+        QCOMPARE(board->studioLabel->text(), title);
     }
 
     void linksBlinkInPairs() {
         Program p;
-        Mainbd* board = p.openMainBoard();
+        MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QCOMPARE(board->Timer1->interval(), 500);
-        const QList<Label*> firstPair{board->Label4, board->Label7}, secondPair{board->Label6, board->Label8};
+        QCOMPARE(board->blinkTimer->interval(), 500);
+        const QList<Label*> firstPair{board->updateLink, board->spaceLink},
+            secondPair{board->contactLink, board->shopLink};
         for (int tick = 1; tick <= 3; ++tick) {
-            board->Timer1_Timer();
+            board->blink();
             const bool odd = tick % 2 == 1;
             for (Label* l : firstPair)
                 QCOMPARE(l->font().bold(), odd);
@@ -161,16 +162,16 @@ private slots:
     void linksOpenTheirPagesAndRefuseOthers() {
         Program p;
         p.setVendorField("MyQQ", QStringLiteral("file:///etc/passwd"));
-        Mainbd* board = p.openMainBoard();
+        MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QTest::mouseClick(board->Label6, Qt::LeftButton);
-        board->Label8_Click();
-        board->Label4_Click();
+        QTest::mouseClick(board->contactLink, Qt::LeftButton);
+        board->openShop();
+        board->openUpdatePage();
         QCOMPARE(p.fakes.web.opened, QStringList({QStringLiteral("https://contact.example.invalid/"),
                                                   QStringLiteral("https://shop.example.invalid/"),
                                                   QString::fromLatin1(kUpdatePageAddress)}));
         QVERIFY(p.fakes.messages.shown.isEmpty());
-        board->Label7_Click(); // not a web page: refused, and the learner is told
+        board->openSpacePage(); // not a web page: refused, and the learner is told
         QCOMPARE(p.fakes.messages.shown.size(), 1);
         QVERIFY(p.fakes.messages.shown.first().text.contains(QStringLiteral("file:///etc/passwd")));
     }
@@ -193,29 +194,29 @@ private slots:
 
     void nextListsTheBanksAndExitEnds() {
         Program p;
-        Mainbd* board = p.openMainBoard();
+        MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QTest::mouseClick(board->Command1, Qt::LeftButton);
+        QTest::mouseClick(board->nextButton, Qt::LeftButton);
         QVERIFY(p.state.questionKey == textKey() && p.state.explanationKey == p.state.questionKey);
-        QVERIFY(shown<Mainbd>().isEmpty());
-        const auto choices = shown<Selkstk>();
+        QVERIFY(shown<MainBoard>().isEmpty());
+        const auto choices = shown<BankChoice>();
         QCOMPARE(choices.size(), 1);
-        Selkstk* choice = choices.first();
+        BankChoice* choice = choices.first();
         QCOMPARE(choice->windowTitle(), QStringLiteral("Lumora考试软件工作室--请您选择学习题库！"));
-        QCOMPARE(choice->Label3->text(), QStringLiteral("2027年初级会计职称经济法基础学习题库"));
-        QCOMPARE(choice->Label2->text(), p.state.motto);
-        QCOMPARE(choice->Label1[0]->text(), QStringLiteral("基础练习"));
-        QCOMPARE(choice->Label1[1]->text(), QStringLiteral("全真模拟试卷"));
-        QCOMPARE(choice->Label1[1]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
-        QCOMPARE(choice->Label1[1]->geometry().topLeft(), QPoint(368, 120)); // 5520, 1800 twips
+        QCOMPARE(choice->titleLabel->text(), QStringLiteral("2027年初级会计职称经济法基础学习题库"));
+        QCOMPARE(choice->mottoLabel->text(), p.state.motto);
+        QCOMPARE(choice->bankLinks[0]->text(), QStringLiteral("基础练习"));
+        QCOMPARE(choice->bankLinks[1]->text(), QStringLiteral("全真模拟试卷"));
+        QCOMPARE(choice->bankLinks[1]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+        QCOMPARE(choice->bankLinks[1]->geometry().topLeft(), QPoint(368, 120)); // 5520, 1800 twips
         for (int i = 2; i < 12; ++i)
-            QVERIFY(choice->Label1[static_cast<size_t>(i)]->isHidden());
+            QVERIFY(choice->bankLinks[static_cast<size_t>(i)]->isHidden());
 
         // Back to the main board, then quit.
-        QTest::mouseClick(choice->Image1, Qt::LeftButton);
-        QVERIFY(shown<Selkstk>().isEmpty());
-        QCOMPARE(shown<Mainbd>().size(), 1);
-        shown<Mainbd>().first()->Command2_Click();
+        QTest::mouseClick(choice->backPicture, Qt::LeftButton);
+        QVERIFY(shown<BankChoice>().isEmpty());
+        QCOMPARE(shown<MainBoard>().size(), 1);
+        shown<MainBoard>().first()->quit();
         QCOMPARE(p.fakes.process.exits, QList<int>({0}));
     }
 
@@ -236,9 +237,9 @@ private slots:
         QFETCH(QString, shortName);
         Program p;
         QVERIFY(p.openMainBoard());
-        auto* choice = qobject_cast<Selkstk*>(p.navigator.show(Screen::Selkstk));
+        auto* choice = qobject_cast<BankChoice*>(p.navigator.show(Screen::BankChoice));
         QVERIFY(choice);
-        QTest::mouseClick(choice->Label1[static_cast<size_t>(slot)], Qt::LeftButton);
+        QTest::mouseClick(choice->bankLinks[static_cast<size_t>(slot)], Qt::LeftButton);
         QCOMPARE(p.state.bankTable, table);
         QCOMPARE(p.state.examSubject, list);
         QCOMPARE(p.state.bankShortName, shortName);
@@ -254,9 +255,9 @@ private slots:
             auto db = Connection::open(p.folder.bankPath(), databasePassword());
             db->execute(QStringLiteral("update zhangjj set tkname='jjjc where 1=1' where id=1"));
         }
-        auto* choice = qobject_cast<Selkstk*>(p.navigator.show(Screen::Selkstk));
+        auto* choice = qobject_cast<BankChoice*>(p.navigator.show(Screen::BankChoice));
         QVERIFY(choice);
-        choice->Label1_Click(0);
+        choice->chooseBank(0);
         QVERIFY(p.state.bankTable.isEmpty());
         QCOMPARE(p.fakes.messages.shown.size(), 1);
         QVERIFY(p.fakes.messages.shown.first().text.contains(QStringLiteral("jjjc where 1=1")));
@@ -264,15 +265,15 @@ private slots:
 
     void scoreHistoryListsRowsNewestFirst() {
         Program p;
-        Mainbd* board = p.openMainBoard();
+        MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QTest::mouseClick(board->Command3, Qt::LeftButton);
-        auto histories = shown<Form1>();
+        QTest::mouseClick(board->historyButton, Qt::LeftButton);
+        auto histories = shown<ScoreHistory>();
         QCOMPARE(histories.size(), 1);
-        QCOMPARE(histories.first()->lstv->topLevelItemCount(), 0);
-        QCOMPARE(histories.first()->lstv->columnCount(), 9);
-        QCOMPARE(histories.first()->lstv->headerItem()->text(8), QStringLiteral("交卷时间"));
-        histories.first()->Command2_Click();
+        QCOMPARE(histories.first()->historyList->topLevelItemCount(), 0);
+        QCOMPARE(histories.first()->historyList->columnCount(), 9);
+        QCOMPARE(histories.first()->historyList->headerItem()->text(8), QStringLiteral("交卷时间"));
+        histories.first()->closeHistory();
         QVERIFY(board->isVisible());
 
         SessionState row;
@@ -288,10 +289,10 @@ private slots:
         row.score = 60;
         QVERIFY(SaveScoreRow(row, QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1))));
 
-        board->Command3_Click();
-        histories = shown<Form1>();
+        board->openHistory();
+        histories = shown<ScoreHistory>();
         QCOMPARE(histories.size(), 1);
-        QTreeWidget* list = histories.first()->lstv;
+        QTreeWidget* list = histories.first()->historyList;
         QCOMPARE(list->topLevelItemCount(), 2);
         const QStringList newest{
             QStringLiteral("全真模拟"), QStringLiteral("基础练习"), QStringLiteral("全部试题"),
@@ -308,11 +309,11 @@ private slots:
 
     void aHistoryThatCannotOpenIsReported() {
         Program p;
-        Mainbd* board = p.openMainBoard();
+        MainBoard* board = p.openMainBoard();
         QVERIFY(board);
         QVERIFY(QFile::remove(p.folder.scorePath()));
-        board->Command3_Click();
-        QVERIFY(shown<Form1>().isEmpty());
+        board->openHistory();
+        QVERIFY(shown<ScoreHistory>().isEmpty());
         QCOMPARE(p.fakes.messages.shown.size(), 1);
         QCOMPARE(p.fakes.messages.shown.first().text, QStringLiteral("您的操作系统暂不支持此功能，请与开发者联系！"));
         QCOMPARE(p.fakes.messages.shown.first().title, p.state.studioTitle);
@@ -331,10 +332,10 @@ private slots:
             QVERIFY(QFile::remove(p.folder.scorePath()));
         else
             qputenv("QUILLON_DB_PASSWORD", "another-password");
-        auto* splash = qobject_cast<Welcome*>(p.navigator.show(Screen::Welcome));
-        splash->Timer1_Timer();
+        auto* splash = qobject_cast<SplashScreen*>(p.navigator.show(Screen::SplashScreen));
+        splash->timeUp();
         qunsetenv("QUILLON_DB_PASSWORD");
-        QVERIFY(shown<Mainbd>().isEmpty());
+        QVERIFY(shown<MainBoard>().isEmpty());
         QCOMPARE(p.fakes.process.exits, QList<int>({1}));
         QCOMPARE(p.fakes.messages.shown.size(), 1);
         QVERIFY(p.fakes.messages.shown.first().text.contains(QStringLiteral("score.dat")));
@@ -342,14 +343,14 @@ private slots:
 
     void aBankStoreThatCannotOpenKeepsTheMainBoard() {
         Program p;
-        Mainbd* board = p.openMainBoard();
+        MainBoard* board = p.openMainBoard();
         QVERIFY(board);
         QFile bank(p.folder.bankPath());
         QVERIFY(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
         bank.write(QByteArray(4096, '\x5a'));
         bank.close();
-        board->Command1_Click();
-        QVERIFY(shown<Selkstk>().isEmpty());
+        board->openBankChoice();
+        QVERIFY(shown<BankChoice>().isEmpty());
         QVERIFY(board->isVisible());
         QCOMPARE(p.fakes.messages.shown.size(), 1);
         QVERIFY(p.fakes.messages.shown.first().text.contains(QStringLiteral("test.dat")));

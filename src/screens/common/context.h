@@ -9,7 +9,7 @@ class QWidget;
 
 namespace quillon {
 
-enum class Screen { Welcome, Mainbd, Selkstk, Form1, Selfzcs, Selmnsj };
+enum class Screen { SplashScreen, MainBoard, BankChoice, ScoreHistory, ChapterPicker, PaperPicker };
 
 class Navigator {
 public:

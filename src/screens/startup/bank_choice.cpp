@@ -1,4 +1,4 @@
-#include "selkstk.h"
+#include "bank_choice.h"
 
 #include "core/store.h"
 #include "core/stores.h"
@@ -13,40 +13,40 @@ constexpr int kSlotLeft[2] = {2160, 5520};
 constexpr int kSlotTop[6] = {1800, 2544, 3288, 4032, 4776, 5520};
 } // namespace
 
-Selkstk::Selkstk(AppContext& ctx) : ctx_(ctx) {
+BankChoice::BankChoice(AppContext& ctx) : ctx_(ctx) {
     SessionState& s = ctx_.state;
     setFixedTitleOnlyWindow(this);
     FormBuilder ui(this);
     ui.setClientSize(9540, 6990);
     ui.setBackground(pictures::bankChoiceBackground(size()));
-    Label3 = ui.label(QStringLiteral("Label3"), {360, 720, 8775, 495},
-                      {.font = QStringLiteral("宋体"), .points = 21.75, .bold = true, .fore = kBlue});
+    titleLabel = ui.label(QStringLiteral("titleLabel"), {360, 720, 8775, 495},
+                          {.font = QStringLiteral("宋体"), .points = 21.75, .bold = true, .fore = kBlue});
     const Look slot{.font = QStringLiteral("宋体"), .points = 15, .bold = true, .fore = kBlue};
     for (int i = 0; i < 12; ++i) {
-        Label1[static_cast<size_t>(i)] =
-            ui.label(QStringLiteral("Label1(%1)").arg(i), {kSlotLeft[i % 2], kSlotTop[i / 2], 2295, 375}, slot);
-        Label1[static_cast<size_t>(i)]->setCursor(pictures::linkCursor());
-        Label1[static_cast<size_t>(i)]->setVisible(i == 0);
-        connect(Label1[static_cast<size_t>(i)], &Label::clicked, this, [this, i] { Label1_Click(i); });
+        bankLinks[static_cast<size_t>(i)] =
+            ui.label(QStringLiteral("bankLinks[%1]").arg(i), {kSlotLeft[i % 2], kSlotTop[i / 2], 2295, 375}, slot);
+        bankLinks[static_cast<size_t>(i)]->setCursor(pictures::linkCursor());
+        bankLinks[static_cast<size_t>(i)]->setVisible(i == 0);
+        connect(bankLinks[static_cast<size_t>(i)], &Label::clicked, this, [this, i] { chooseBank(i); });
     }
-    Label1[0]->setText(QStringLiteral("基础练习"));
-    Label2 = ui.label(QStringLiteral("Label2"), {600, 6480, 7935, 495},
-                      {.font = QStringLiteral("宋体"), .points = 15.75, .bold = true, .fore = kPurple});
-    Image1 = ui.picture(QStringLiteral("Image1"), {8880, 6240, 480, 480}, pictures::backArrow());
-    Image1->setCursor(pictures::linkCursor());
-    connect(Image1, &Label::clicked, this, &Selkstk::Image1_Click);
+    bankLinks[0]->setText(QStringLiteral("基础练习"));
+    mottoLabel = ui.label(QStringLiteral("mottoLabel"), {600, 6480, 7935, 495},
+                          {.font = QStringLiteral("宋体"), .points = 15.75, .bold = true, .fore = kPurple});
+    backPicture = ui.picture(QStringLiteral("backPicture"), {8880, 6240, 480, 480}, pictures::backArrow());
+    backPicture->setCursor(pictures::linkCursor());
+    connect(backPicture, &Label::clicked, this, &BankChoice::goBack);
     centreOnScreen(this);
 
     // Load.
     setWindowTitle(s.studioTitle + QStringLiteral("--请您选择学习题库！"));
-    Label2->setText(s.motto);
-    Label3->setText(s.productParts[0] + s.productParts[1] + s.subjectName + QStringLiteral("学习题库"));
-    shrinkToFit(Label3);
+    mottoLabel->setText(s.motto);
+    titleLabel->setText(s.productParts[0] + s.productParts[1] + s.subjectName + QStringLiteral("学习题库"));
+    shrinkToFit(titleLabel);
     OpenBankDb(s);
     s.sqlText = bankListStatement();
     auto rs = s.bankDb->query(s.sqlText);
     for (int i = 0; i < 12 && !rs->eof(); ++i, rs->moveNext()) {
-        Label* l = Label1[static_cast<size_t>(i)];
+        Label* l = bankLinks[static_cast<size_t>(i)];
         l->setText(rs->value(QStringLiteral("tkmc")).toString());
         l->setVisible(true);
         l->setForeColour(static_cast<quint32>(rs->value(QStringLiteral("mccolor")).toLongLong()));
@@ -54,14 +54,14 @@ Selkstk::Selkstk(AppContext& ctx) : ctx_(ctx) {
     rs->close();
 }
 
-QString Selkstk::bankListStatement() const {
+QString BankChoice::bankListStatement() const {
     // The subject code comes from the settings row: only a plain name may become part of a table name.
     return QStringLiteral("select  * from zhang") + checkedIdentifier(ctx_.state.subjectCode) +
            QStringLiteral(" order by id ");
 }
 
 // Choosing bank i records it and opens its chapter or paper picker.
-void Selkstk::Label1_Click(int index) {
+void BankChoice::chooseBank(int index) {
     SessionState& s = ctx_.state;
     QString table;
     bool byPapers = false;
@@ -82,13 +82,13 @@ void Selkstk::Label1_Click(int index) {
         return;
     }
     // The pickers close this screen by replacing it; until a picker exists the choice stays here.
-    if (showOrReport(ctx_, byPapers ? Screen::Selmnsj : Screen::Selfzcs))
+    if (showOrReport(ctx_, byPapers ? Screen::PaperPicker : Screen::ChapterPicker))
         close();
 }
 
 // The back picture returns to the main board; the bank store stays open.
-void Selkstk::Image1_Click() {
-    if (showOrReport(ctx_, Screen::Mainbd))
+void BankChoice::goBack() {
+    if (showOrReport(ctx_, Screen::MainBoard))
         close();
 }
 

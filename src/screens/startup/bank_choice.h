@@ -10,18 +10,18 @@
 namespace quillon {
 
 // The bank choice: the subject's question banks in twelve slots.
-class Selkstk : public QWidget {
+class BankChoice : public QWidget {
     Q_OBJECT
 public:
-    explicit Selkstk(AppContext& ctx);
+    explicit BankChoice(AppContext& ctx);
 
-    Label* Label3;
-    std::array<Label*, 12> Label1{};
-    Label* Label2;
-    Label* Image1;
+    Label* titleLabel;
+    std::array<Label*, 12> bankLinks{};
+    Label* mottoLabel;
+    Label* backPicture;
 
-    void Label1_Click(int index);
-    void Image1_Click();
+    void chooseBank(int index);
+    void goBack();
 
 private:
     QString bankListStatement() const;

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "score_history.h"
 
 #include "core/stores.h"
 
@@ -38,22 +38,23 @@ QString historyText(const QVariant& value) {
     }
 }
 
-Form1::Form1(AppContext& ctx, QWidget* owner) : QWidget(owner), ctx_(ctx) {
+ScoreHistory::ScoreHistory(AppContext& ctx, QWidget* owner) : QWidget(owner), ctx_(ctx) {
     SessionState& s = ctx_.state;
     setWindowTitle(QStringLiteral("查看成绩"));
     setFixedTitleOnlyWindow(this);
     FormBuilder ui(this);
     ui.setClientSize(10770, 7320);
     ui.setBackground(kBack);
-    lstv = ui.listView(QStringLiteral("lstv"), {120, 240, 10455, 6015});
-    Label1 = ui.label(QStringLiteral("Label1"), {480, 6480, 7695, 615},
-                      {.font = QStringLiteral("黑体"), .points = 21.75, .bold = true, .fore = kDarkBlue});
-    Command2 = ui.button(QStringLiteral("Command2"), {8760, 6480, 1455, 615},
-                         {.font = QStringLiteral("宋体"), .points = 12, .back = kButtonBack}, QStringLiteral("退出"));
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    historyList = ui.listView(QStringLiteral("historyList"), {120, 240, 10455, 6015});
+    studioLabel = ui.label(QStringLiteral("studioLabel"), {480, 6480, 7695, 615},
+                           {.font = QStringLiteral("黑体"), .points = 21.75, .bold = true, .fore = kDarkBlue});
+    closeButton =
+        ui.button(QStringLiteral("closeButton"), {8760, 6480, 1455, 615},
+                  {.font = QStringLiteral("宋体"), .points = 12, .back = kButtonBack}, QStringLiteral("退出"));
+    connect(closeButton, &QPushButton::clicked, this, &ScoreHistory::closeHistory);
     centreOnScreen(this);
 
-    Label1->setText(s.studioTitle);
+    studioLabel->setText(s.studioTitle);
     OpenScoreDb(s);
     try {
         fill();
@@ -64,19 +65,19 @@ Form1::Form1(AppContext& ctx, QWidget* owner) : QWidget(owner), ctx_(ctx) {
     CloseScoreDb(s);
 }
 
-void Form1::fill() {
+void ScoreHistory::fill() {
     SessionState& s = ctx_.state;
     s.sqlText = QStringLiteral("select * from score order by  交卷时间 desc ");
     auto rs = s.scoreDb->query(s.sqlText);
-    lstv->clear();
+    historyList->clear();
     QStringList headings;
     for (int i = 0; i < rs->fieldCount(); ++i)
         headings << rs->fieldName(i);
-    lstv->setColumnCount(static_cast<int>(headings.size()));
-    lstv->setHeaderLabels(headings);
+    historyList->setColumnCount(static_cast<int>(headings.size()));
+    historyList->setHeaderLabels(headings);
     for (int i = 0; i < static_cast<int>(std::size(kColumns)) && i < rs->fieldCount(); ++i) {
-        lstv->setColumnWidth(i, twipsToPixels(kColumns[i].widthTwips));
-        lstv->headerItem()->setTextAlignment(i, kColumns[i].align | Qt::AlignVCenter);
+        historyList->setColumnWidth(i, twipsToPixels(kColumns[i].widthTwips));
+        historyList->headerItem()->setTextAlignment(i, kColumns[i].align | Qt::AlignVCenter);
     }
     QList<QTreeWidgetItem*> items;
     for (; !rs->eof(); rs->moveNext()) {
@@ -88,11 +89,11 @@ void Form1::fill() {
         }
         items << item;
     }
-    lstv->addTopLevelItems(items);
+    historyList->addTopLevelItems(items);
     rs->close();
 }
 
 // 退出 closes the history; the main board stays as it was.
-void Form1::Command2_Click() { close(); }
+void ScoreHistory::closeHistory() { close(); }
 
 } // namespace quillon

@@ -11,17 +11,17 @@ class QTreeWidget;
 namespace quillon {
 
 // The score history: every finished practice, test and exam, newest first.
-class Form1 : public QWidget {
+class ScoreHistory : public QWidget {
     Q_OBJECT
 public:
     // Reads the whole history; throws StoreError when the score store cannot be read.
-    explicit Form1(AppContext& ctx, QWidget* owner = nullptr);
+    explicit ScoreHistory(AppContext& ctx, QWidget* owner = nullptr);
 
-    QTreeWidget* lstv;
-    Label* Label1;
-    QPushButton* Command2;
+    QTreeWidget* historyList;
+    Label* studioLabel;
+    QPushButton* closeButton;
 
-    void Command2_Click();
+    void closeHistory();
 
 private:
     void fill();

@@ -10,20 +10,20 @@ class QTimer;
 namespace quillon {
 
 // The splash screen shown at start; it gives way to the main board after five seconds or a click.
-class Welcome : public QWidget {
+class SplashScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit Welcome(AppContext& ctx);
+    explicit SplashScreen(AppContext& ctx);
 
-    Label* Image1;
-    Label* Image2;
-    QTimer* Timer1;
+    Label* titlePicture;
+    Label* enterPicture;
+    QTimer* closeTimer;
 
-    void Timer1_Timer();
-    void Image2_Click();
+    void timeUp();
+    void enter();
 
 private:
-    void Continue();
+    void continueToMainBoard();
     AppContext& ctx_;
     bool continued_ = false;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/form.h"
+#include "screens/common/context.h"
+
+#include <QWidget>
+
+class QPushButton;
+class QTimer;
+
+namespace quillon {
+
+// The main board: the hub every practice, test and exam returns to.
+class MainBoard : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainBoard(AppContext& ctx);
+
+    Label* titleLabel;
+    Label* subjectLabel;
+    Label* qrCodePicture;
+    Label* updateLink;
+    Label* contactLink;
+    Label* spaceLink;
+    Label* shopLink;
+    QPushButton* historyButton;
+    QPushButton* nextButton;
+    QPushButton* quitButton;
+    Label* studioLabel;
+    Label* authorLabel;
+    QTimer* blinkTimer;
+
+    void openBankChoice();
+    void quit();
+    void openHistory();
+    void openUpdatePage();
+    void openContactPage();
+    void openSpacePage();
+    void openShop();
+    void blink();
+
+private:
+    void openPage(const QString& address);
+    AppContext& ctx_;
+};
+
+// The maker's software-update page.
+extern const char* const kUpdatePageAddress;
+
+} // namespace quillon
