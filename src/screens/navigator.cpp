@@ -44,7 +44,15 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new ScoreHistory(ctx_, owner);
     case Screen::ChapterPicker:
     case Screen::PaperPicker:
-        return nullptr; // the pickers are not part of the program yet
+    case Screen::ExamInstructions:
+    case Screen::ExamSettings:
+    case Screen::PracticeBoard:
+    case Screen::CompactPracticeBoard:
+    case Screen::ExamBoard:
+    case Screen::ResultSheet:
+    case Screen::ColourScheme:
+    case Screen::QuestionEditor:
+        return nullptr; // not part of the program yet
     }
     return nullptr;
 }

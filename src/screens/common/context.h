@@ -9,7 +9,23 @@ class QWidget;
 
 namespace quillon {
 
-enum class Screen { SplashScreen, MainBoard, BankChoice, ScoreHistory, ChapterPicker, PaperPicker };
+// Every window of the program.
+enum class Screen {
+    SplashScreen,
+    MainBoard,
+    BankChoice,
+    ScoreHistory,
+    ChapterPicker,
+    PaperPicker,
+    ExamInstructions,
+    ExamSettings,
+    PracticeBoard,        // the wide practice board, with picture pane (indefinite and case questions)
+    CompactPracticeBoard, // the practice board for single, multiple and judge questions only
+    ExamBoard,
+    ResultSheet,
+    ColourScheme,
+    QuestionEditor,
+};
 
 class Navigator {
 public:
@@ -18,6 +34,18 @@ public:
     // nullptr when the program has no such screen yet. Throws StoreError when the
     // screen cannot load its data.
     virtual QWidget* show(Screen screen, QWidget* owner = nullptr) = 0;
+};
+
+// A practice board that the colour screen and the question editor hide and
+// come back to. Those screens are shown with the board as `owner` (they keep
+// it by pointer and do not become its children) and call these on return.
+class ReturningBoard {
+public:
+    virtual ~ReturningBoard() = default;
+    // Redraws the board in the colours now held in the session record.
+    virtual void applyColours() = 0;
+    // Shows the current row of `sessionRs` again, as after navigation.
+    virtual void showCurrentQuestion() = 0;
 };
 
 struct AppContext {

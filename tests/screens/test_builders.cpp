@@ -1,0 +1,172 @@
+// The session builders: which rows they flag, in which order, the answer key
+// they load and the board they ask for.
+#include "fakeplatform.h"
+#include "testsupport.h"
+
+#include "core/store.h"
+#include "core/stores.h"
+#include "screens/selection/builders.h"
+
+#include <QTest>
+
+using namespace quillon;
+using namespace quillon::test;
+
+namespace {
+
+// Records which screens were asked for, and where the session stood then.
+class RecordingNavigator final : public Navigator {
+public:
+    explicit RecordingNavigator(SessionState& state) : state_(state) {}
+    QWidget* show(Screen screen, QWidget*) override {
+        asked << screen;
+        positionAtShow << (state_.sessionRs ? state_.sessionRs->absolutePosition() : -1);
+        return nullptr;
+    }
+    QList<Screen> asked;
+    QList<int> positionAtShow;
+
+private:
+    SessionState& state_;
+};
+
+struct Fixture {
+    TempProgram program;
+    SessionState state;
+    FakePlatform fakes;
+    RecordingNavigator navigator{state};
+    AppContext ctx{state, fakes.platform, navigator};
+
+    explicit Fixture(const QList<QuestionSpec>& rows) {
+        program.attach(state);
+        program.createBankStore(QStringLiteral("q"));
+        OpenBankDb(state);
+        insertQuestions(*state.bankDb, QStringLiteral("q"), rows);
+        state.bankTable = QStringLiteral("q");
+    }
+    void counts(int single, int multi, int judge, int indef, int kase) {
+        state.countSingle = single;
+        state.countMulti = multi;
+        state.countJudge = judge;
+        state.countIndef = indef;
+        state.countCase = kase;
+    }
+    QList<int> sessionIds() {
+        QList<int> out;
+        for (state.sessionRs->moveFirst(); !state.sessionRs->eof(); state.sessionRs->moveNext())
+            out << state.sessionRs->value(QStringLiteral("id")).toInt();
+        return out;
+    }
+    QList<int> flagged() { return ids(*state.bankDb, QStringLiteral("select id from q where havesel=1 order by id")); }
+};
+
+} // namespace
+
+class TestBuilders : public QObject {
+    Q_OBJECT
+private slots:
+    void practiceOrderAndBoard_data() {
+        QTest::addColumn<int>("indef");
+        QTest::addColumn<Screen>("board");
+        QTest::newRow("single and judge only") << 0 << Screen::CompactPracticeBoard;
+        QTest::newRow("with indefinite") << 1 << Screen::PracticeBoard;
+    }
+    void practiceOrderAndBoard() {
+        QFETCH(int, indef);
+        QFETCH(Screen, board);
+        // Within a type: answered twice and right twice, then never answered (by id), then once and wrong.
+        Fixture f({{.id = 1, .tx = 1, .selnum = 2, .rightnum = 1, .da = QStringLiteral("2")},
+                   {.id = 2, .tx = 1},
+                   {.id = 3, .tx = 1, .selnum = 3, .rightnum = 3},
+                   {.id = 4, .tx = 1, .da = QStringLiteral("4")},
+                   {.id = 5, .tx = 3},
+                   {.id = 6, .tx = 5, .da = QStringLiteral("134")},
+                   {.id = 7, .tx = 2, .zh = 2}});
+        f.counts(4, 0, 1, indef, 0);
+        StartPractice(f.ctx);
+        const QList<int> expected = indef ? QList<int>{3, 2, 4, 1, 5, 6} : QList<int>{3, 2, 4, 1, 5};
+        QCOMPARE(f.sessionIds(), expected);
+        QCOMPARE(f.state.questionCount, static_cast<int>(expected.size()));
+        QCOMPARE(f.state.correctAnswers[3], QStringLiteral("4"));
+        QCOMPARE(f.state.correctAnswers[4], QStringLiteral("2"));
+        QCOMPARE(f.state.givenAnswers.size(), f.state.questionCount);
+        QCOMPARE(f.navigator.asked, QList<Screen>{board});
+        QCOMPARE(f.navigator.positionAtShow, QList<int>{1});
+        QCOMPARE(f.state.wideBoard, indef > 0);
+    }
+
+    void chapterAndHistoryClausesNarrowTheFlags() {
+        Fixture f({{.id = 1, .tx = 2, .zh = 3, .bz = 1},
+                   {.id = 2, .tx = 2, .zh = 3},
+                   {.id = 3, .tx = 2, .zh = 1, .bz = 1},
+                   {.id = 4, .tx = 1, .zh = 3, .bz = 1}});
+        f.state.chapterClause = QStringLiteral(" and zh= 3");
+        f.state.historyClause = QStringLiteral(" and bz=1 ");
+        QCOMPARE(flagStatement(f.state, 2), QStringLiteral("update q set havesel=1 where tx=2  and zh= 3 and bz=1 "));
+        f.counts(1, 1, 0, 0, 0);
+        StartChapterTest(f.ctx);
+        QCOMPARE(f.sessionIds(), (QList<int>{4, 1}));
+        QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
+        QCOMPARE(f.fakes.random.reseeds, 1);
+    }
+
+    void redoPassKeepsTheFirstPassTotal() {
+        QList<QuestionSpec> rows;
+        for (int id = 1; id <= 20; ++id)
+            rows << QuestionSpec{.id = id, .tx = id % 2 ? 1 : 3};
+        Fixture f(rows);
+        f.counts(10, 0, 10, 0, 0);
+        StartPractice(f.ctx);
+        QCOMPARE(f.state.questionCount, 20);
+        // Sixteen answered right at the first try lose their flag.
+        f.state.bankDb->execute(QStringLiteral("update q set havesel=0 where id not in (4, 7, 12, 19)"));
+        f.state.sessionRs->close();
+        ReloadPractice(f.ctx);
+        QCOMPARE(f.sessionIds(), (QList<int>{7, 19, 4, 12}));
+        QCOMPARE(f.state.questionCount, 20);
+        QCOMPARE(f.state.givenAnswers.size(), 4);
+        QCOMPARE(f.state.correctAnswers.size(), 4);
+        QCOMPARE(f.navigator.asked.last(), Screen::CompactPracticeBoard);
+    }
+
+    void mockDrawNeverRepeatsARow() {
+        QList<QuestionSpec> rows;
+        for (int id = 1; id <= 6; ++id)
+            rows << QuestionSpec{.id = id, .tx = 1};
+        rows << QuestionSpec{.id = 7, .tx = 3} << QuestionSpec{.id = 8, .tx = 3};
+        Fixture f(rows);
+        f.counts(3, 0, 2, 0, 0);
+        // Draws pick the 6th, then the 1st, then the 3rd of the rows left; the random
+        // value just below 1 must still pick the last row left.
+        f.fakes.random.values = {0.99, 0.0, 0.5, 0.9999999, 0.9999999};
+        StartMockExam(f.ctx);
+        QCOMPARE(f.flagged(), (QList<int>{1, 4, 6, 7, 8}));
+        QCOMPARE(f.sessionIds(), (QList<int>{1, 4, 6, 7, 8}));
+        QCOMPARE(f.state.questionCount, 5);
+        QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
+    }
+
+    void mockDrawTakesEveryRowWhenTheCountEqualsTheRows() {
+        QList<QuestionSpec> rows;
+        for (int id = 1; id <= 5; ++id)
+            rows << QuestionSpec{.id = id, .tx = 2};
+        Fixture f(rows);
+        f.counts(0, 5, 0, 0, 0);
+        f.fakes.random.values = {0.3, 0.3, 0.3, 0.3, 0.3};
+        StartMockExam(f.ctx);
+        QCOMPARE(f.flagged(), (QList<int>{1, 2, 3, 4, 5}));
+    }
+
+    void aFailedBuildAsksForNoBoardAndKeepsTheFlags() {
+        Fixture f({{.id = 1, .tx = 1}});
+        f.state.bankDb->execute(QStringLiteral("update q set havesel=1"));
+        f.counts(1, 0, 0, 0, 0);
+        f.state.historyClause = QStringLiteral(" and nosuchcolumn=1 ");
+        QVERIFY_THROWS_EXCEPTION(StoreError, StartPractice(f.ctx));
+        QVERIFY(f.navigator.asked.isEmpty());
+        QCOMPARE(f.flagged(), QList<int>{1});
+    }
+};
+
+QTEST_MAIN(TestBuilders)
+#include "test_builders.moc"
