@@ -1,13 +1,17 @@
 #include "form.h"
 
+#include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -116,6 +120,67 @@ QTreeWidget* FormBuilder::listView(const QString& name, TwipRect place) {
     list->setAllColumnsShowFocus(true);
     list->header()->setStretchLastSection(false);
     return list;
+}
+
+namespace {
+
+// Fills a control with the look's back colour and sets its font and text colour.
+void applyLook(QWidget* w, const Look& look) {
+    w->setFont(fontOf(look));
+    QPalette pal = w->palette();
+    if (look.fore)
+        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
+    if (look.back) {
+        pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+}
+
+} // namespace
+
+QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& text) {
+    auto* button = new QRadioButton(text, form_);
+    button->setObjectName(name);
+    button->setGeometry(place.pixels());
+    applyLook(button, look);
+    return button;
+}
+
+QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look& look, const QString& text) {
+    auto* box = new QCheckBox(text, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    applyLook(box, look);
+    return box;
+}
+
+QFrame* FormBuilder::frame(const QString& name, TwipRect place, const Look& look) {
+    auto* frame = new QFrame(form_);
+    frame->setObjectName(name);
+    frame->setGeometry(place.pixels());
+    frame->setFrameShape(QFrame::NoFrame);
+    applyLook(frame, look);
+    return frame;
+}
+
+QScrollArea* FormBuilder::scrollArea(const QString& name, TwipRect place) {
+    auto* area = new QScrollArea(form_);
+    area->setObjectName(name);
+    area->setGeometry(place.pixels());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidgetResizable(false);
+    auto* content = new QWidget;
+    content->setObjectName(name + QStringLiteral(".content"));
+    content->resize(area->viewport()->width(), 0);
+    area->setWidget(content);
+    // The form's background shows through the area and its content.
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return area;
 }
 
 void shrinkToFit(QLabel* label) {

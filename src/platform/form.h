@@ -11,7 +11,11 @@
 
 #include <optional>
 
+class QCheckBox;
+class QFrame;
 class QPushButton;
+class QRadioButton;
+class QScrollArea;
 class QTimer;
 class QTreeWidget;
 class QWidget;
@@ -74,6 +78,15 @@ public:
     Label* picture(const QString& name, TwipRect place, const QPixmap& picture);
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
+    // An option button; buttons with the same parent widget exclude each other.
+    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& text = {});
+    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& text);
+    // A borderless panel filled with the look's back colour; its controls are
+    // placed by a FormBuilder on it, in twips from its top-left corner.
+    QFrame* frame(const QString& name, TwipRect place, const Look& look);
+    // A borderless, transparent area that scrolls its content widget
+    // vertically when the content grows taller than the area.
+    QScrollArea* scrollArea(const QString& name, TwipRect place);
 
 private:
     QWidget* form_;

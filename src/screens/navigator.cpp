@@ -3,6 +3,8 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "screens/exam/score_history.h"
+#include "screens/selection/chapter_picker.h"
+#include "screens/selection/paper_picker.h"
 #include "screens/startup/bank_choice.h"
 #include "screens/startup/main_board.h"
 #include "screens/startup/splash_screen.h"
@@ -43,7 +45,9 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
     case Screen::ChapterPicker:
+        return new ChapterPicker(ctx_);
     case Screen::PaperPicker:
+        return new PaperPicker(ctx_);
     case Screen::ExamInstructions:
     case Screen::ExamSettings:
     case Screen::PracticeBoard:

@@ -34,9 +34,9 @@ void insertQuestions(Connection& db, const QString& table, const QList<QuestionS
     Transaction tx(db);
     for (const QuestionSpec& r : rows)
         db.execute(QStringLiteral("insert into %1 (id, tm, A, B, C, D, da, tx, zh, th, bz, selnum, rightnum)"
-                                  " values (?, ?, 'a', 'b', 'c', 'd', ?, ?, ?, 0, ?, ?, ?)")
+                                  " values (?, ?, 'a', 'b', 'c', 'd', ?, ?, ?, ?, ?, ?, ?)")
                        .arg(checkedIdentifier(table)),
-                   {r.id, QStringLiteral("题%1").arg(r.id), r.da, r.tx, r.zh, r.bz, r.selnum, r.rightnum});
+                   {r.id, QStringLiteral("题%1").arg(r.id), r.da, r.tx, r.zh, r.th, r.bz, r.selnum, r.rightnum});
     tx.commit();
 }
 

@@ -40,6 +40,7 @@ struct QuestionSpec {
     QString da = QStringLiteral("1");
     int zh = 1;
     int bz = 0;
+    int th = 0;
 };
 
 void insertQuestions(Connection& db, const QString& table, const QList<QuestionSpec>& rows);

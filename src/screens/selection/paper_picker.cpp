@@ -1,0 +1,74 @@
+#include "paper_picker.h"
+
+#include "core/store.h"
+#include "screens/selection/builders.h"
+
+#include <QPushButton>
+
+namespace quillon {
+
+namespace {
+constexpr quint32 kCommandBack = 0x0080FF80;
+constexpr quint32 kPurple = 0x00C000C0;
+// The paper picker's refusals carry the studio's fixed name.
+const char* const kRefusalTitle = "Lumora软件工作室";
+} // namespace
+
+PaperPicker::PaperPicker(AppContext& ctx)
+    : QuestionPicker(ctx, {.clientHeight = 7605,
+                           .totalLeft = 2280,
+                           .entryLeft = 360,
+                           .listBottom = 6240,
+                           .typeLeft = 5520,
+                           .typeTop = 3960,
+                           .backTop = 6960,
+                           .entryColumn = QStringLiteral("th"),
+                           .shownTotalText = QStringLiteral("左侧所选总题数"),
+                           .caseTickedAtStart = true,
+                           .publishCounts = false}) {
+    FormBuilder ui(this);
+    const Look command{.font = QStringLiteral("宋体"), .points = 12, .back = kCommandBack};
+    paperExamButton =
+        ui.button(QStringLiteral("paperExamButton"), {3120, 6360, 2055, 735}, command, QStringLiteral("全真模式"));
+    practiceButton =
+        ui.button(QStringLiteral("practiceButton"), {5760, 6360, 2055, 735}, command, QStringLiteral("练习模式"));
+    mottoLabel = ui.label(QStringLiteral("mottoLabel"), {1260, 7200, 6855, 495},
+                          {.font = QStringLiteral("宋体"), .points = 15.75, .bold = true, .fore = kPurple},
+                          QStringLiteral("宝剑不磨要生锈；人不学习要落后。"));
+    connect(paperExamButton, &QPushButton::clicked, this, &PaperPicker::paperExam);
+    connect(practiceButton, &QPushButton::clicked, this, &PaperPicker::practice);
+}
+
+void PaperPicker::paperExam() {
+    const int paper = chosenEntry();
+    if (paper == 0) {
+        ctx_.platform.messages.show(this, QString::fromUtf8(kRefusalTitle), QStringLiteral("请选择一套试卷"));
+        return;
+    }
+    orderSession(QStringLiteral("全真模式"), true, ctx_.state.studioTitle,
+                 [this, paper] { StartPaperExam(ctx_, paper); });
+}
+
+void PaperPicker::practice() {
+    orderSession(QStringLiteral("练习模式"), false, QString::fromUtf8(kRefusalTitle), [this] { StartPractice(ctx_); });
+}
+
+QWidget* StartPaperExam(AppContext& ctx, int paper) {
+    SessionState& s = ctx.state;
+    s.sessionRs.reset();
+    s.sqlText = QStringLiteral("select * from ") + checkedIdentifier(s.bankTable) + QStringLiteral(" where th= ") +
+                QString::number(paper) + QStringLiteral(" order by tx,id ");
+    s.sessionRs = s.bankDb->openRecordset(s.sqlText, CursorType::Static, LockType::Pessimistic);
+    s.sessionRs->moveLast();
+    const int rows = s.sessionRs->recordCount();
+    s.questionCount = rows;
+    s.plannedCount = rows;
+    s.givenAnswers.resize(rows);
+    s.correctAnswers.resize(rows);
+    for (s.sessionRs->moveFirst(); !s.sessionRs->eof(); s.sessionRs->moveNext())
+        LoadAnswerKey(s);
+    s.sessionRs->moveFirst();
+    return ctx.navigator.show(Screen::ExamBoard);
+}
+
+} // namespace quillon

@@ -1,0 +1,412 @@
+#include "question_picker.h"
+
+#include "core/store.h"
+#include "core/stores.h"
+#include "screens/common/pictures.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QRadioButton>
+#include <QScrollArea>
+
+namespace quillon {
+
+namespace {
+
+constexpr quint32 kGreen = 0x0000FF00;
+constexpr quint32 kRed = 0x000000FF;
+constexpr quint32 kOptionBack = 0x008080FF;
+constexpr quint32 kFilterFrameBack = 0x0062E3AC;
+
+constexpr int kClientWidth = 9375;
+constexpr int kListTop = 720;
+constexpr int kEntryHeight = 255;
+constexpr int kEntryStep = kEntryHeight + 70;
+constexpr int kEntryLabelOffset = 360;
+constexpr int kEntryLabelWidth = 4335;
+// The list's area ends left of the filters, leaving room for its scroll bar.
+constexpr int kListRight = 5400;
+
+constexpr int kFilterButtonTops[9] = {0, 336, 672, 1008, 1344, 1680, 2040, 2400, 2760};
+constexpr int kFilterLabelTops[9] = {840, 1182, 1524, 1866, 2208, 2550, 2892, 3240, 3600};
+
+const char* const kFilterCaptions[9] = {"所选章节总题数", "原来已做过题目", "从来没做过题目",
+                                        "从来没做错题目", "一次及以上做错", "二次及以上做错",
+                                        "三次及以上做错", "目前还没有掌握", "选择已标记试题"};
+
+// Yes/no columns hold 1 and 0.
+const char* const kHistoryFragments[9] = {"",
+                                          " and selnum>1 ",
+                                          " and selnum=1 ",
+                                          " and selnum>1 and selnum-rightnum=0 ",
+                                          " and selnum-rightnum>0 ",
+                                          " and selnum-rightnum>1 ",
+                                          " and selnum-rightnum>2 ",
+                                          " and (rightnum-1)/selnum*100<=50 ",
+                                          " and bz=1 "};
+
+const char* const kTypeCaptions[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "案例分析"};
+
+QString inBrackets(qint64 n) { return QStringLiteral("（") + QString::number(n) + QStringLiteral("）"); }
+
+} // namespace
+
+QString countStatement(const QString& table, int tx, const QString& chapterClause, const QString& historyClause) {
+    // Only the first type's condition ends with a blank; the clauses bring their own.
+    const QString where = tx == 1 ? QStringLiteral(" where tx=1 ") : QStringLiteral(" where tx=") + QString::number(tx);
+    return QStringLiteral("select  Count(*) from ") + checkedIdentifier(table) + where + chapterClause + historyClause;
+}
+
+TypeCounts CountAvailable(Connection& bank, const QString& table, const QString& chapterClause,
+                          const QString& historyClause) {
+    TypeCounts counts{};
+    for (size_t i = 0; i < kPickerTypes.size(); ++i)
+        counts[i] = static_cast<int>(bank.scalar(countStatement(table, kPickerTypes[i], chapterClause, historyClause)));
+    return counts;
+}
+
+QString historyFragment(int filter) {
+    return filter >= 0 && filter < 9 ? QString::fromLatin1(kHistoryFragments[filter]) : QString();
+}
+
+QuestionPicker::SavedSelection::SavedSelection(const SessionState& s)
+    : isMockExam(s.isMockExam), practiceMode(s.practiceMode), paperTitle(s.paperTitle), chapterLabel(s.chapterLabel),
+      chapterClause(s.chapterClause), historyClause(s.historyClause),
+      plannedCount(s.plannedCount), counts{s.countSingle, s.countMulti, s.countJudge, s.countIndef, s.countCase},
+      avail{s.availSingle, s.availMulti, s.availJudge, s.availIndef, s.availCase} {}
+
+void QuestionPicker::SavedSelection::restore(SessionState& s) const {
+    s.isMockExam = isMockExam;
+    s.practiceMode = practiceMode;
+    s.paperTitle = paperTitle;
+    s.chapterLabel = chapterLabel;
+    s.chapterClause = chapterClause;
+    s.historyClause = historyClause;
+    s.plannedCount = plannedCount;
+    s.countSingle = counts[0];
+    s.countMulti = counts[1];
+    s.countJudge = counts[2];
+    s.countIndef = counts[3];
+    s.countCase = counts[4];
+    s.availSingle = avail[0];
+    s.availMulti = avail[1];
+    s.availJudge = avail[2];
+    s.availIndef = avail[3];
+    s.availCase = avail[4];
+}
+
+QuestionPicker::QuestionPicker(AppContext& ctx, const Layout& layout) : ctx_(ctx), layout_(layout) {
+    setFixedTitleOnlyWindow(this);
+    setWindowTitle(QStringLiteral("智能选题——挑选试题"));
+    FormBuilder ui(this);
+    ui.setClientSize(kClientWidth, layout_.clientHeight);
+    ui.setBackground(kGreen);
+
+    selectedTotalLabel = ui.label(QStringLiteral("selectedTotalLabel"), {layout_.totalLeft, 240, 4815, 375},
+                                  {.font = QStringLiteral("黑体"), .points = 14.25, .bold = true, .fore = kRed});
+
+    entryList = ui.scrollArea(QStringLiteral("entryList"), {layout_.entryLeft, kListTop, kListRight - layout_.entryLeft,
+                                                            layout_.listBottom - kListTop});
+
+    filterFrame = ui.frame(QStringLiteral("filterFrame"), {5520, 840, 255, 3015}, {.back = kFilterFrameBack});
+    FormBuilder inFrame(filterFrame);
+    for (int i = 0; i < 9; ++i) {
+        filterButtons[static_cast<size_t>(i)] =
+            inFrame.optionButton(QStringLiteral("filterButtons[%1]").arg(i), {0, kFilterButtonTops[i], 255, 265},
+                                 {.font = QStringLiteral("宋体"), .points = 12, .back = kOptionBack});
+        filterLabels[static_cast<size_t>(i)] =
+            ui.label(QStringLiteral("filterLabels[%1]").arg(i), {5880, kFilterLabelTops[i], i == 0 ? 3255 : 2295, 255},
+                     {.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft},
+                     QString::fromUtf8(kFilterCaptions[i]));
+        connect(filterButtons[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { chooseFilter(i); });
+        connect(filterLabels[static_cast<size_t>(i)], &Label::clicked, this, [this, i] { chooseFilter(i); });
+    }
+
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox* box = ui.tickBox(
+            QStringLiteral("typeBoxes[%1]").arg(i), {layout_.typeLeft, layout_.typeTop + 360 * i, 2535, 375},
+            {.font = QStringLiteral("宋体"), .points = 12, .back = kGreen}, QString::fromUtf8(kTypeCaptions[i]));
+        box->setChecked(i < 4 || layout_.caseTickedAtStart);
+        typeBoxes[static_cast<size_t>(i)] = box;
+        connect(box, &QCheckBox::clicked, this, [this, i] { typeBoxClicked(i); });
+    }
+
+    backPicture = ui.picture(QStringLiteral("backPicture"), {8640, layout_.backTop, 480, 480}, pictures::backArrow());
+    backPicture->setCursor(pictures::linkCursor());
+    connect(backPicture, &Label::clicked, this, &QuestionPicker::goBack);
+    centreOnScreen(this);
+
+    load();
+}
+
+void QuestionPicker::load() {
+    SessionState& s = ctx_.state;
+    pickedTitle_ = s.paperTitle;
+    s.firstRightCount = 0;
+    s.firstTryCount = 0;
+    s.chapterClause.clear();
+    s.historyClause.clear();
+    OpenBankDb(s);
+    table_ = checkedIdentifier(s.bankTable);
+    bankTotal_ = static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_));
+    doneTotal_ =
+        static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where selnum>1")));
+    masteredTotal_ = static_cast<int>(
+        count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where (rightnum-1)/selnum*100>50")));
+
+    // Entry 0 stands for the whole bank; one entry per chapter or paper follows
+    // downwards, in the list's order.
+    QWidget* content = entryList->widget();
+    FormBuilder inList(content);
+    const Look optionLook{.font = QStringLiteral("宋体"), .points = 14.25, .back = kOptionBack};
+    const Look labelLook{.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft};
+    auto addEntry = [&](int t, const QString& caption) {
+        const int top = t * kEntryStep;
+        QRadioButton* button = inList.optionButton(QStringLiteral("entryButtons[%1]").arg(t),
+                                                   {0, top, kEntryHeight, kEntryHeight}, optionLook);
+        Label* label = inList.label(QStringLiteral("entryLabels[%1]").arg(t),
+                                    {kEntryLabelOffset, top, kEntryLabelWidth, kEntryHeight}, labelLook, caption);
+        shrinkToFit(label);
+        label->setCursor(pictures::linkCursor());
+        connect(button, &QRadioButton::clicked, this, [this, t] { chooseEntry(t); });
+        connect(label, &Label::clicked, this, [this, t] { chooseEntry(t); });
+        entryButtons << button;
+        entryLabels << label;
+        content->resize(TwipRect{0, 0, kEntryLabelOffset + kEntryLabelWidth, top + kEntryHeight}.pixels().size());
+    };
+    addEntry(0, QStringLiteral("全部试题"));
+    s.sqlText = QStringLiteral("select zjh from zhang where tbn = ? order by id ");
+    auto rs = s.bankDb->query(s.sqlText, {s.examSubject});
+    for (int t = 1; !rs->eof(); ++t, rs->moveNext())
+        addEntry(t, rs->value(0).toString());
+    rs->close();
+
+    // Entry 0 is chosen while its caption is still the bare "全部试题", which
+    // becomes the chapter label of a session ordered right away.
+    applyEntry(0);
+    filterButtons[0]->setChecked(true);
+
+    // A type the bank does not have is not offered; the case box then takes
+    // the place of a missing indefinite box. A hidden box keeps its tick.
+    if (available_[3] == 0) {
+        typeBoxes[3]->hide();
+        typeBoxes[4]->move(typeBoxes[3]->pos());
+    }
+    if (available_[4] == 0)
+        typeBoxes[4]->hide();
+
+    updateCaption();
+    entryLabels[0]->setText(QStringLiteral("全部试题") + inBrackets(bankTotal_));
+    selectedTotalLabel->setText(QStringLiteral("当前您挑选的试题数为：") + inBrackets(bankTotal_));
+    readExamSettings();
+}
+
+void QuestionPicker::readExamSettings() {
+    SessionState& s = ctx_.state;
+    OpenScoreDb(s);
+    try {
+        OpenSettingsRow(s);
+        const Recordset& rs = *s.settingsRs;
+        auto whole = [&](const char* name) { return rs.value(QString::fromLatin1(name)).toInt(); };
+        auto points = [&](const char* name) { return rs.value(QString::fromLatin1(name)).toFloat(); };
+        const int minutes = whole("Tt");
+        const int submitAfter = whole("Tj");
+        const TypeCounts counts{whole("MNdaixt"), whole("MNduoxt"), whole("MNpaixt"), whole("MNbudxt"),
+                                whole("MNalixt")};
+        const std::array<float, 5> perQuestion{points("DFdaixt"), points("DFduoxt"), points("DFpaixt"),
+                                               points("DFbudxt"), points("DFalixt")};
+        const float penalty = points("QF");
+        CloseSettingsRow(s);
+        CloseScoreDb(s);
+
+        s.examMinutes = minutes;
+        s.submitAfterMinutes = submitAfter;
+        s.countSingle = counts[0];
+        s.countMulti = counts[1];
+        s.countJudge = counts[2];
+        s.countIndef = counts[3];
+        s.countCase = counts[4];
+        s.pointsSingle = perQuestion[0];
+        s.pointsMulti = perQuestion[1];
+        s.pointsJudge = perQuestion[2];
+        s.pointsIndef = perQuestion[3];
+        s.pointsCase = perQuestion[4];
+        s.judgePenalty = penalty;
+    } catch (const StoreError&) {
+        CloseScoreDb(s);
+        throw;
+    }
+}
+
+qint64 QuestionPicker::count(const QString& sql) {
+    ctx_.state.sqlText = sql;
+    return ctx_.state.bankDb->scalar(sql);
+}
+
+void QuestionPicker::updateCaption() {
+    const SessionState& s = ctx_.state;
+    setWindowTitle(QStringLiteral("智能筛选试题--") + s.bankShortName + QStringLiteral(" 共") +
+                   QString::number(bankTotal_) + QStringLiteral("题 已做过") + QString::number(doneTotal_) +
+                   QStringLiteral("题 已掌握") + QString::number(masteredTotal_) + QStringLiteral("题 ") +
+                   s.studioTitle);
+}
+
+void QuestionPicker::publishAvailable(const TypeCounts& c) {
+    SessionState& s = ctx_.state;
+    s.availSingle = c[0];
+    s.availMulti = c[1];
+    s.availJudge = c[2];
+    s.availIndef = c[3];
+    s.availCase = c[4];
+}
+
+void QuestionPicker::showCounts(const TypeCounts& counts) {
+    available_ = counts;
+    if (layout_.publishCounts)
+        publishAvailable(counts);
+    for (size_t i = 0; i < typeBoxes.size(); ++i)
+        typeBoxes[i]->setText(QString::fromUtf8(kTypeCaptions[i]) + inBrackets(counts[i]));
+}
+
+void QuestionPicker::refreshSelectedTotal() {
+    selectedTotal_ = 0;
+    for (size_t i = 0; i < typeBoxes.size(); ++i)
+        if (typeBoxes[i]->isChecked())
+            selectedTotal_ += available_[i];
+    selectedTotalLabel->setText(QStringLiteral("当前您挑选的试题数为：") + inBrackets(selectedTotal_));
+}
+
+void QuestionPicker::applyEntry(int entry) {
+    SessionState& s = ctx_.state;
+    // Everything is counted before anything changes, so a failed count leaves the previous choice whole.
+    QString clause;
+    int shownTotal = bankTotal_;
+    if (entry != 0) {
+        clause = QStringLiteral(" and ") + layout_.entryColumn + QStringLiteral("= ") + QString::number(entry);
+        shownTotal =
+            static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where ") +
+                                   layout_.entryColumn + QStringLiteral("= ") + QString::number(entry)));
+    }
+    const TypeCounts counts = CountAvailable(*s.bankDb, table_, clause, s.historyClause);
+
+    entry_ = entry;
+    s.chapterClause = clause;
+    entryButtons[entry]->setChecked(true);
+    filterLabels[0]->setText(layout_.shownTotalText + inBrackets(shownTotal));
+    const QString caption = entryLabels[entry]->text();
+    pickedTitle_ = s.paperTitle + caption;
+    s.chapterLabel = caption;
+    showCounts(counts);
+    refreshSelectedTotal();
+}
+
+void QuestionPicker::applyFilter(int filter) {
+    SessionState& s = ctx_.state;
+    const QString clause = historyFragment(filter);
+    const TypeCounts counts = CountAvailable(*s.bankDb, table_, s.chapterClause, clause);
+    filter_ = filter;
+    s.historyClause = clause;
+    filterButtons[static_cast<size_t>(filter)]->setChecked(true);
+    showCounts(counts);
+    refreshSelectedTotal();
+}
+
+void QuestionPicker::chooseEntry(int entry) {
+    if (entry < 0 || entry >= entryButtons.size())
+        return;
+    try {
+        applyEntry(entry);
+    } catch (const StoreError& e) {
+        entryButtons[entry_]->setChecked(true);
+        say(e.message(), MessageButtons::Ok, MessageIcon::Stop);
+    }
+}
+
+void QuestionPicker::chooseFilter(int filter) {
+    if (filter < 0 || filter >= 9)
+        return;
+    try {
+        applyFilter(filter);
+    } catch (const StoreError& e) {
+        filterButtons[static_cast<size_t>(filter_)]->setChecked(true);
+        say(e.message(), MessageButtons::Ok, MessageIcon::Stop);
+    }
+}
+
+void QuestionPicker::typeBoxClicked(int box) {
+    const size_t i = static_cast<size_t>(box);
+    selectedTotal_ += typeBoxes[i]->isChecked() ? available_[i] : -available_[i];
+    selectedTotalLabel->setText(QStringLiteral("当前您挑选的试题数为：") + inBrackets(selectedTotal_));
+}
+
+void QuestionPicker::recountAll() {
+    SessionState& s = ctx_.state;
+    bankTotal_ = static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_));
+    doneTotal_ =
+        static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where selnum>1")));
+    masteredTotal_ = static_cast<int>(
+        count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where (rightnum-1)/selnum*100>50")));
+    int shownTotal = bankTotal_;
+    if (entry_ != 0)
+        shownTotal =
+            static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where ") +
+                                   layout_.entryColumn + QStringLiteral("= ") + QString::number(entry_)));
+    const TypeCounts counts = CountAvailable(*s.bankDb, table_, s.chapterClause, s.historyClause);
+    updateCaption();
+    entryLabels[0]->setText(QStringLiteral("全部试题") + inBrackets(bankTotal_));
+    filterLabels[0]->setText(layout_.shownTotalText + inBrackets(shownTotal));
+    showCounts(counts);
+    refreshSelectedTotal();
+}
+
+TypeCounts QuestionPicker::tickedCounts() const {
+    TypeCounts counts{};
+    for (size_t i = 0; i < typeBoxes.size(); ++i)
+        counts[i] = typeBoxes[i]->isChecked() ? available_[i] : 0;
+    return counts;
+}
+
+bool QuestionPicker::orderSession(const QString& mode, bool mockExam, const QString& refusalTitle,
+                                  const std::function<void()>& build) {
+    SessionState& s = ctx_.state;
+    const TypeCounts counts = tickedCounts();
+    int sum = 0;
+    for (int c : counts)
+        sum += c;
+    // Refused before anything changes: the exam settings' counts stay those of the settings row.
+    if (sum <= 0) {
+        ctx_.platform.messages.show(this, refusalTitle, QStringLiteral("题目数量不能为零！"));
+        return false;
+    }
+    const SavedSelection saved(s);
+    s.isMockExam = mockExam;
+    s.practiceMode = mode;
+    s.paperTitle = pickedTitle_;
+    s.countSingle = counts[0];
+    s.countMulti = counts[1];
+    s.countJudge = counts[2];
+    s.countIndef = counts[3];
+    s.countCase = counts[4];
+    s.plannedCount = sum;
+    try {
+        build();
+    } catch (const StoreError& e) {
+        saved.restore(s);
+        say(e.message(), MessageButtons::Ok, MessageIcon::Stop);
+        return false;
+    }
+    close();
+    return true;
+}
+
+MessageAnswer QuestionPicker::say(const QString& text, MessageButtons buttons, MessageIcon icon) {
+    return ctx_.platform.messages.show(this, ctx_.state.studioTitle, text, buttons, icon);
+}
+
+// The back picture returns to the bank choice.
+void QuestionPicker::goBack() {
+    if (showOrReport(ctx_, Screen::BankChoice))
+        close();
+}
+
+} // namespace quillon
