@@ -131,7 +131,9 @@ void applyLook(QWidget* w, const Look& look) {
     if (look.fore)
         pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
     if (look.back) {
+        // Buttons fill with their Button role, panels with Window.
         pal.setColor(QPalette::Window, bgrColour(*look.back));
+        pal.setColor(QPalette::Button, bgrColour(*look.back));
         w->setAutoFillBackground(true);
     }
     w->setPalette(pal);

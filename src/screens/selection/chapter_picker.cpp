@@ -38,8 +38,11 @@ ChapterPicker::ChapterPicker(AppContext& ctx)
         ui.label(QStringLiteral("clearMarksLink"), {2160, 7920, 2895, 375}, link, QStringLiteral("清除试题上的标记"));
     deleteMarkedLink =
         ui.label(QStringLiteral("deleteMarkedLink"), {5280, 7920, 2895, 375}, link, QStringLiteral("删除标记过的试题"));
-    for (Label* l : {clearMarksLink, deleteMarkedLink})
+    // Their places reach below the window's edge: the text stands at the top of them.
+    for (Label* l : {clearMarksLink, deleteMarkedLink}) {
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         l->setCursor(pictures::linkCursor());
+    }
     connect(mockExamButton, &QPushButton::clicked, this, &ChapterPicker::mockExam);
     connect(chapterTestButton, &QPushButton::clicked, this, &ChapterPicker::chapterTest);
     connect(chapterPracticeButton, &QPushButton::clicked, this, &ChapterPicker::chapterPractice);
