@@ -6,6 +6,8 @@
 #include "fakeplatform.h"
 #include "screens/exam/score_history.h"
 #include "screens/navigator.h"
+#include "screens/selection/chapter_picker.h"
+#include "screens/selection/paper_picker.h"
 #include "screens/startup/bank_choice.h"
 #include "screens/startup/main_board.h"
 #include "screens/startup/splash_screen.h"
@@ -244,7 +246,10 @@ private slots:
         QCOMPARE(p.state.examSubject, list);
         QCOMPARE(p.state.bankShortName, shortName);
         QCOMPARE(p.state.paperTitle, shortName);
-        QVERIFY(choice->isVisible()); // no picker yet: the choice stays on screen
+        // The bank's own picker replaces the choice.
+        QVERIFY(!choice->isVisible());
+        QCOMPARE(shown<ChapterPicker>().size(), slot == 0 ? 1 : 0);
+        QCOMPARE(shown<PaperPicker>().size(), slot == 1 ? 1 : 0);
         QVERIFY(p.state.bankDb);
     }
 
