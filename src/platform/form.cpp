@@ -2,11 +2,14 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,10 +39,43 @@ QFont fontOf(const Look& look) {
     QFont font(look.font);
     font.setPointSizeF(look.points);
     font.setBold(look.bold);
+    font.setItalic(look.italic);
     return font;
 }
 
+// The colours of a look on a control that draws its own text.
+void applyColours(QWidget* w, const Look& look) {
+    if (!look.fore && !look.back)
+        return;
+    QPalette pal = w->palette();
+    if (look.fore) {
+        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
+        pal.setColor(QPalette::ButtonText, bgrColour(*look.fore));
+    }
+    if (look.back) {
+        pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+}
+
 } // namespace
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    if (keyFilter) {
+        QChar typed;
+        if (event->key() == Qt::Key_Backspace)
+            typed = QChar(u'\b');
+        else if (event->key() != Qt::Key_Delete && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab &&
+                 !event->text().isEmpty())
+            typed = event->text().front();
+        if (!typed.isNull() && !keyFilter(typed)) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
 
 void FormBuilder::setClientSize(int widthTwips, int heightTwips) {
     form_->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
@@ -116,6 +152,33 @@ QTreeWidget* FormBuilder::listView(const QString& name, TwipRect place) {
     list->setAllColumnsShowFocus(true);
     list->header()->setStretchLastSection(false);
     return list;
+}
+
+TextBox* FormBuilder::textBox(const QString& name, TwipRect place, const Look& look, const QString& text) {
+    auto* box = new TextBox(text, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setFont(fontOf(look));
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+QGroupBox* FormBuilder::frame(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* frame = new QGroupBox(caption, form_);
+    frame->setObjectName(name);
+    frame->setGeometry(place.pixels());
+    frame->setFont(fontOf(look));
+    applyColours(frame, look);
+    return frame;
+}
+
+QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* option = new QRadioButton(caption, form_);
+    option->setObjectName(name);
+    option->setGeometry(place.pixels());
+    option->setFont(fontOf(look));
+    applyColours(option, look);
+    return option;
 }
 
 void shrinkToFit(QLabel* label) {

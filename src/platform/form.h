@@ -5,13 +5,17 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QGroupBox;
 class QPushButton;
+class QRadioButton;
 class QTimer;
 class QTreeWidget;
 class QWidget;
@@ -39,6 +43,7 @@ struct Look {
     QString font = QStringLiteral("宋体");
     double points = 9;
     bool bold = false;
+    bool italic = false;
     std::optional<quint32> fore;
     std::optional<quint32> back;
     Qt::Alignment align = Qt::AlignCenter;
@@ -59,6 +64,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// A one-line text box whose typed characters can be filtered: the filter sees
+// each character a key would put in the box (Backspace as '\b') and lets it
+// through by returning true. Keys that type nothing (arrows, Delete, Tab) pass.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    std::function<bool(QChar typed)> keyFilter;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 // Creates the controls of one screen on that screen.
 class FormBuilder {
 public:
@@ -74,6 +92,13 @@ public:
     Label* picture(const QString& name, TwipRect place, const QPixmap& picture);
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
+    // Text boxes hold centred text in the look's font.
+    TextBox* textBox(const QString& name, TwipRect place, const Look& look, const QString& text = {});
+    // A captioned frame; build its contents with a FormBuilder on the frame,
+    // in twips from the frame's top left corner.
+    QGroupBox* frame(const QString& name, TwipRect place, const Look& look, const QString& caption);
+    // Option buttons with the same parent exclude each other.
+    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption);
 
 private:
     QWidget* form_;

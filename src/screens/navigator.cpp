@@ -2,6 +2,8 @@
 
 #include "core/startup.h"
 #include "core/store.h"
+#include "screens/exam/exam_instructions.h"
+#include "screens/exam/exam_settings.h"
 #include "screens/exam/score_history.h"
 #include "screens/startup/bank_choice.h"
 #include "screens/startup/main_board.h"
@@ -42,10 +44,12 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
+    case Screen::ExamInstructions:
+        return new ExamInstructions(ctx_);
+    case Screen::ExamSettings:
+        return new ExamSettings(ctx_);
     case Screen::ChapterPicker:
     case Screen::PaperPicker:
-    case Screen::ExamInstructions:
-    case Screen::ExamSettings:
     case Screen::PracticeBoard:
     case Screen::CompactPracticeBoard:
     case Screen::ExamBoard:
