@@ -56,12 +56,20 @@ class Label : public QLabel {
 public:
     using QLabel::QLabel;
     void setForeColour(quint32 bgr);
+    // Draws each blank of a one-line text half an em wide, as the fixed-pitch
+    // face the screens were laid out with does, so that boxes placed over the
+    // blanks of a caption sit in them. The text itself keeps its blanks.
+    void setHalfWidthBlanks(bool on);
 
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool halfWidthBlanks_ = false;
 };
 
 // A one-line text box whose typed characters can be filtered: the filter sees

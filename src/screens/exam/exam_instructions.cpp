@@ -60,10 +60,14 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     penaltyLine = ui.label(QStringLiteral("penaltyLine"), {1440, 3840, 4560, 240}, warning);
     noticeHeading =
         ui.label(QStringLiteral("noticeHeading"), {480, 4200, 2415, 300}, heading, QStringLiteral("四、注意事项"));
+    // The notice takes three lines. The Chinese faces that stand in for 宋体 have more leading than it,
+    // so its lines are set a little closer and it reaches down to the buttons.
     noticeLabel =
-        ui.label(QStringLiteral("noticeLabel"), {600, 4560, 5415, 615}, warning,
-                 QStringLiteral("考生在考试中应严格按照考试系统要求操作，不得擅自进行冷、热启动、复位、刷新网页"
-                                "及其他与考试无关的任何操作。凡未按要求操作的，一切后果自负。"));
+        ui.label(QStringLiteral("noticeLabel"), {600, 4560, 5415, 840}, warning,
+                 QStringLiteral("<p style=\"line-height: 85%\">%1</p>")
+                     .arg(QStringLiteral("考生在考试中应严格按照考试系统要求操作，不得擅自进行冷、热启动、复位、"
+                                         "刷新网页及其他与考试无关的任何操作。凡未按要求操作的，一切后果自负。")));
+    noticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     changeSettingsButton =
         ui.button(QStringLiteral("changeSettingsButton"), {1253, 5400, 1335, 615}, command, QStringLiteral("更改设置"));
     startButton =

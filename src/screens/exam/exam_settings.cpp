@@ -72,6 +72,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     FormBuilder inTime(timeFrame);
     timeLabel = inTime.label(QStringLiteral("timeLabel"), {360, 360, 5295, 360}, text,
                              QStringLiteral("考试时间共      分钟，      分钟后允许交卷"));
+    timeLabel->setHalfWidthBlanks(true);
     examMinutesBox = textBox(inTime, QStringLiteral("examMinutesBox"), 1680, 360, "120");
     submitAfterBox = textBox(inTime, QStringLiteral("submitAfterBox"), 3120, 360, "0");
 
@@ -79,6 +80,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     FormBuilder inTypes(typeFrame);
     for (size_t i = 0; i < 5; ++i) {
         rowLabels[i] = inTypes.label(QStringLiteral("rowLabels[%1]").arg(i), {360, kLabelTops[i], 5295, 300}, text);
+        rowLabels[i]->setHalfWidthBlanks(true);
         countBoxes[i] = textBox(inTypes, QStringLiteral("countBoxes[%1]").arg(i), 1680, kBoxTops[i], kInitialCounts[i]);
         pointsBoxes[i] =
             textBox(inTypes, QStringLiteral("pointsBoxes[%1]").arg(i), 3360, kBoxTops[i], kInitialPoints[i]);
