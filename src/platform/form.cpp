@@ -4,14 +4,18 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -34,16 +38,67 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
+void Label::setHalfWidthBlanks(bool on) {
+    halfWidthBlanks_ = on;
+    update();
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!halfWidthBlanks_ || text().isEmpty() || textFormat() == Qt::RichText) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    QString shown = text();
+    shown.replace(u' ', QChar(0x2002)); // EN SPACE: half an em in every face
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
+}
+
 namespace {
 
 QFont fontOf(const Look& look) {
     QFont font(look.font);
     font.setPointSizeF(look.points);
     font.setBold(look.bold);
+    font.setItalic(look.italic);
     return font;
 }
 
+// The colours of a look on a control that draws its own text.
+void applyColours(QWidget* w, const Look& look) {
+    if (!look.fore && !look.back)
+        return;
+    QPalette pal = w->palette();
+    if (look.fore) {
+        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
+        pal.setColor(QPalette::ButtonText, bgrColour(*look.fore));
+    }
+    if (look.back) {
+        pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+}
+
 } // namespace
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    if (keyFilter) {
+        QChar typed;
+        if (event->key() == Qt::Key_Backspace)
+            typed = QChar(u'\b');
+        else if (event->key() != Qt::Key_Delete && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab &&
+                 !event->text().isEmpty())
+            typed = event->text().front();
+        if (!typed.isNull() && !keyFilter(typed)) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
 
 void FormBuilder::setClientSize(int widthTwips, int heightTwips) {
     form_->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
@@ -157,7 +212,7 @@ QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look&
     return box;
 }
 
-QFrame* FormBuilder::frame(const QString& name, TwipRect place, const Look& look) {
+QFrame* FormBuilder::panel(const QString& name, TwipRect place, const Look& look) {
     auto* frame = new QFrame(form_);
     frame->setObjectName(name);
     frame->setGeometry(place.pixels());
@@ -183,6 +238,24 @@ QScrollArea* FormBuilder::scrollArea(const QString& name, TwipRect place) {
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return area;
+}
+
+TextBox* FormBuilder::textBox(const QString& name, TwipRect place, const Look& look, const QString& text) {
+    auto* box = new TextBox(text, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setFont(fontOf(look));
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+QGroupBox* FormBuilder::frame(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* frame = new QGroupBox(caption, form_);
+    frame->setObjectName(name);
+    frame->setGeometry(place.pixels());
+    frame->setFont(fontOf(look));
+    applyColours(frame, look);
+    return frame;
 }
 
 void shrinkToFit(QLabel* label) {

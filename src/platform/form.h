@@ -5,14 +5,17 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
 class QFrame;
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -43,6 +46,7 @@ struct Look {
     QString font = QStringLiteral("宋体");
     double points = 9;
     bool bold = false;
+    bool italic = false;
     std::optional<quint32> fore;
     std::optional<quint32> back;
     Qt::Alignment align = Qt::AlignCenter;
@@ -55,12 +59,33 @@ class Label : public QLabel {
 public:
     using QLabel::QLabel;
     void setForeColour(quint32 bgr);
+    // Draws each blank of a one-line text half an em wide, as the fixed-pitch
+    // face the screens were laid out with does, so that boxes placed over the
+    // blanks of a caption sit in them. The text itself keeps its blanks.
+    void setHalfWidthBlanks(bool on);
 
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool halfWidthBlanks_ = false;
+};
+
+// A one-line text box whose typed characters can be filtered: the filter sees
+// each character a key would put in the box (Backspace as '\b') and lets it
+// through by returning true. Keys that type nothing (arrows, Delete, Tab) pass.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    std::function<bool(QChar typed)> keyFilter;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Creates the controls of one screen on that screen.
@@ -79,11 +104,16 @@ public:
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
     // An option button; buttons with the same parent widget exclude each other.
-    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& text = {});
-    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& text);
+    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
+    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption);
+    // Text boxes hold centred text in the look's font.
+    TextBox* textBox(const QString& name, TwipRect place, const Look& look, const QString& text = {});
     // A borderless panel filled with the look's back colour; its controls are
     // placed by a FormBuilder on it, in twips from its top-left corner.
-    QFrame* frame(const QString& name, TwipRect place, const Look& look);
+    QFrame* panel(const QString& name, TwipRect place, const Look& look);
+    // A captioned frame; build its contents with a FormBuilder on the frame,
+    // in twips from the frame's top left corner.
+    QGroupBox* frame(const QString& name, TwipRect place, const Look& look, const QString& caption);
     // A borderless, transparent area that scrolls its content widget
     // vertically when the content grows taller than the area.
     QScrollArea* scrollArea(const QString& name, TwipRect place);

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <QApplication>
 #include <QUrl>
 
 namespace quillon {
@@ -10,6 +11,8 @@ QString MachineName(MachineService& machine) {
         return QStringLiteral("(未知)");
     return name->left(255);
 }
+
+void SoundService::beep() { QApplication::beep(); }
 
 bool isOpenableWebAddress(const QString& address) {
     const QUrl url = QUrl::fromUserInput(address.trimmed());

@@ -42,6 +42,8 @@ public:
     virtual ~SoundService() = default;
     // Plays a short WAV file without waiting for it to end.
     virtual void play(const QString& wavFile) = 0;
+    // The system's warning beep, for a key a box refuses.
+    virtual void beep();
 };
 
 class ColourService {

@@ -2,6 +2,8 @@
 
 #include "core/startup.h"
 #include "core/store.h"
+#include "screens/exam/exam_instructions.h"
+#include "screens/exam/exam_settings.h"
 #include "screens/exam/score_history.h"
 #include "screens/selection/chapter_picker.h"
 #include "screens/selection/paper_picker.h"
@@ -44,12 +46,14 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
+    case Screen::ExamInstructions:
+        return new ExamInstructions(ctx_);
+    case Screen::ExamSettings:
+        return new ExamSettings(ctx_);
     case Screen::ChapterPicker:
         return new ChapterPicker(ctx_);
     case Screen::PaperPicker:
         return new PaperPicker(ctx_);
-    case Screen::ExamInstructions:
-    case Screen::ExamSettings:
     case Screen::PracticeBoard:
     case Screen::CompactPracticeBoard:
     case Screen::ExamBoard:

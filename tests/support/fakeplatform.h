@@ -51,7 +51,9 @@ public:
 class FakeSounds final : public SoundService {
 public:
     void play(const QString& wavFile) override { played << wavFile; }
+    void beep() override { ++beeps; }
     QStringList played;
+    int beeps = 0;
 };
 
 class FakeColours final : public ColourService {

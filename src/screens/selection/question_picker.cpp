@@ -108,7 +108,7 @@ QuestionPicker::QuestionPicker(AppContext& ctx, const Layout& layout) : ctx_(ctx
     entryList = ui.scrollArea(QStringLiteral("entryList"), {layout_.entryLeft, kListTop, kListRight - layout_.entryLeft,
                                                             layout_.listBottom - kListTop});
 
-    filterFrame = ui.frame(QStringLiteral("filterFrame"), {5520, 840, 255, 3015}, {.back = kFilterFrameBack});
+    filterFrame = ui.panel(QStringLiteral("filterFrame"), {5520, 840, 255, 3015}, {.back = kFilterFrameBack});
     FormBuilder inFrame(filterFrame);
     for (int i = 0; i < 9; ++i) {
         filterButtons[static_cast<size_t>(i)] =

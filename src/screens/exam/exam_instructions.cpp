@@ -1,0 +1,143 @@
+#include "exam_instructions.h"
+
+#include "core/store.h"
+#include "mock_exam_types.h"
+#include "screens/selection/builders.h"
+
+#include <QPushButton>
+
+namespace quillon {
+
+namespace {
+
+constexpr quint32 kBackground = 0x00C0FFC0;
+constexpr quint32 kBlue = 0x00FF0000;
+constexpr quint32 kDarkBlue = 0x00C00000;
+constexpr quint32 kRed = 0x000000FF;
+constexpr int kLineTops[5] = {2400, 2640, 2880, 3120, 3360};
+const char* const kLineNames[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "计算分析"};
+
+// "单项选择共 24 题，每题 1.5 分，共 36 分"
+QString typeLine(const char* name, int count, float points) {
+    return QString::fromUtf8(name) + QStringLiteral("共 ") + QString::number(count) + QStringLiteral(" 题，每题 ") +
+           shortestDecimal(points) + QStringLiteral(" 分，共 ") + shortestDecimal(static_cast<float>(count) * points) +
+           QStringLiteral(" 分");
+}
+
+} // namespace
+
+ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
+    SessionState& s = ctx_.state;
+    setFixedTitleOnlyWindow(this);
+    setWindowTitle(QStringLiteral("考生须知"));
+    FormBuilder ui(this);
+    ui.setClientSize(6240, 6180);
+    ui.setBackground(kBackground);
+
+    const Look heading{
+        .font = QStringLiteral("宋体"), .points = 12, .italic = true, .fore = kBlue, .align = Qt::AlignLeft};
+    const Look line{.font = QStringLiteral("宋体"), .points = 10.5, .align = Qt::AlignLeft};
+    Look total = line;
+    total.fore = kDarkBlue;
+    Look warning = line;
+    warning.fore = kRed;
+    const Look command{.font = QStringLiteral("宋体"), .points = 10.5};
+
+    titleLabel = ui.label(QStringLiteral("titleLabel"), {713, 120, 4815, 495},
+                          {.font = QStringLiteral("黑体"), .points = 15.75, .bold = true}, QStringLiteral("考生须知"));
+    subjectHeading =
+        ui.label(QStringLiteral("subjectHeading"), {480, 720, 2415, 300}, heading, QStringLiteral("一、考试科目"));
+    subjectLabel = ui.label(QStringLiteral("subjectLabel"), {1440, 1080, 4560, 255}, line);
+    timeHeading =
+        ui.label(QStringLiteral("timeHeading"), {480, 1380, 2415, 300}, heading, QStringLiteral("二、考试时间"));
+    timeLabel = ui.label(QStringLiteral("timeLabel"), {1440, 1680, 4560, 255}, line);
+    contentHeading =
+        ui.label(QStringLiteral("contentHeading"), {480, 2040, 2415, 300}, heading, QStringLiteral("三、考试内容"));
+    for (int i = 0; i < 5; ++i)
+        typeLines[static_cast<size_t>(i)] =
+            ui.label(QStringLiteral("typeLines[%1]").arg(i), {1440, kLineTops[i], 4560, 240}, line);
+    totalLine = ui.label(QStringLiteral("totalLine"), {1440, 3600, 4560, 240}, total);
+    penaltyLine = ui.label(QStringLiteral("penaltyLine"), {1440, 3840, 4560, 240}, warning);
+    noticeHeading =
+        ui.label(QStringLiteral("noticeHeading"), {480, 4200, 2415, 300}, heading, QStringLiteral("四、注意事项"));
+    // The notice takes three lines. The Chinese faces that stand in for 宋体 have more leading than it,
+    // so its lines are set a little closer and it reaches down to the buttons.
+    noticeLabel =
+        ui.label(QStringLiteral("noticeLabel"), {600, 4560, 5415, 840}, warning,
+                 QStringLiteral("<p style=\"line-height: 85%\">%1</p>")
+                     .arg(QStringLiteral("考生在考试中应严格按照考试系统要求操作，不得擅自进行冷、热启动、复位、"
+                                         "刷新网页及其他与考试无关的任何操作。凡未按要求操作的，一切后果自负。")));
+    noticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    changeSettingsButton =
+        ui.button(QStringLiteral("changeSettingsButton"), {1253, 5400, 1335, 615}, command, QStringLiteral("更改设置"));
+    startButton =
+        ui.button(QStringLiteral("startButton"), {3653, 5400, 1335, 615}, command, QStringLiteral("开始考试"));
+    centreOnScreen(this);
+    connect(changeSettingsButton, &QPushButton::clicked, this, &ExamInstructions::changeSettings);
+    connect(startButton, &QPushButton::clicked, this, &ExamInstructions::startExam);
+
+    // Load: the exam is built from, and scored by, counts no larger than the bank can supply.
+    const auto types = mockExamTypes(s);
+    for (const MockExamType& t : types)
+        if (t.count > t.available)
+            t.count = t.available;
+    subjectLabel->setText(s.paperTitle);
+    timeLabel->setText(QStringLiteral("考试时间为 ") + QString::number(s.examMinutes) + QStringLiteral(" 分钟，开考 ") +
+                       QString::number(s.submitAfterMinutes) + QStringLiteral(" 分钟后可以交卷"));
+    int count = 0;
+    float points = 0;
+    for (size_t i = 0; i < types.size(); ++i) {
+        const MockExamType& t = types[i];
+        count += t.count;
+        points += static_cast<float>(t.count) * t.points;
+        typeLines[i]->setText(typeLine(kLineNames[i], t.count, t.points));
+    }
+    // Single and multiple choice always have their lines; a type the paper
+    // lacks gives its place to the lines below it.
+    for (size_t i = 2; i < types.size(); ++i) {
+        if (types[i].count != 0 && types[i].available != 0)
+            continue;
+        typeLines[i]->hide();
+        if (i + 1 < types.size())
+            typeLines[i + 1]->move(typeLines[i + 1]->x(), typeLines[i]->y());
+    }
+    totalLine->setText(QStringLiteral("共 ") + QString::number(count) + QStringLiteral(" 题，合计 ") +
+                       shortestDecimal(points) + QStringLiteral(" 分"));
+    // A candidate is told of the deduction for wrong judge answers whenever it applies.
+    penaltyLine->setText(QStringLiteral("判断题做错倒扣 ") + shortestDecimal(s.judgePenalty) +
+                         QStringLiteral("分，本类试题最低零分"));
+    penaltyLine->setVisible(typeLines[2]->isVisibleTo(this) && s.judgePenalty != 0);
+}
+
+// Opens the settings screen in place of this one.
+void ExamInstructions::changeSettings() {
+    if (showOrReport(ctx_, Screen::ExamSettings, nullptr))
+        close();
+}
+
+// Draws the mock exam and hands over to the exam board.
+void ExamInstructions::startExam() {
+    SessionState& s = ctx_.state;
+    const QString title = s.paperTitle;
+    s.paperTitle = title + QStringLiteral("全真模拟");
+    int planned = 0;
+    for (const MockExamType& t : mockExamTypes(s))
+        planned += t.count;
+    s.plannedCount = planned;
+    QWidget* board = nullptr;
+    try {
+        board = StartMockExam(ctx_);
+    } catch (const StoreError& e) {
+        s.paperTitle = title;
+        ctx_.platform.messages.show(this, s.studioTitle, e.message(), MessageButtons::Ok, MessageIcon::Stop);
+        return;
+    }
+    if (!board) {
+        // No exam board to hand over to: stay, so that the learner is not left without a window.
+        s.paperTitle = title;
+        return;
+    }
+    close();
+}
+
+} // namespace quillon

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/form.h"
+#include "screens/common/context.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QPushButton;
+
+namespace quillon {
+
+// The candidate instructions before a mock exam: subject, time and make-up of the paper.
+class ExamInstructions : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExamInstructions(AppContext& ctx);
+
+    Label* titleLabel;
+    Label* subjectHeading;
+    Label* subjectLabel;
+    Label* timeHeading;
+    Label* timeLabel;
+    Label* contentHeading;
+    // One line per type: single, multiple, judge, indefinite, case.
+    std::array<Label*, 5> typeLines{};
+    Label* totalLine;
+    Label* penaltyLine;
+    Label* noticeHeading;
+    Label* noticeLabel;
+    QPushButton* changeSettingsButton;
+    QPushButton* startButton;
+
+    void changeSettings();
+    void startExam();
+
+private:
+    AppContext& ctx_;
+};
+
+} // namespace quillon

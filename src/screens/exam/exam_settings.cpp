@@ -1,0 +1,302 @@
+#include "exam_settings.h"
+
+#include "core/store.h"
+#include "core/stores.h"
+#include "mock_exam_types.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace quillon {
+
+// Both exams total 100 points.
+const ExamPreset kPracticalPreset{105, 0, {20, 10, 10, 15, 0}, {2, 2, 1, 2, 0}, 0, "已恢复成实务默认1，保存后更新！"};
+const ExamPreset kLawPreset{75, 0, {23, 10, 10, 12, 0}, {2, 2, 1, 2, 0}, 0, "已恢复成经济法默认2，保存后更新！"};
+
+namespace {
+
+constexpr quint32 kBackground = 0x00FFC0FF;
+constexpr quint32 kBlue = 0x00FF0000;
+constexpr quint32 kRed = 0x000000FF;
+const char* const kRowNames[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "计算分析"};
+constexpr int kLabelTops[5] = {360, 750, 1140, 1530, 1920};
+constexpr int kBoxTops[5] = {360, 720, 1080, 1440, 1920};
+constexpr const char* kInitialCounts[5] = {"24", "15", "10", "0", "18"};
+constexpr const char* kInitialPoints[5] = {"1", "2", "1", "1", "2"};
+constexpr float kPenalties[3] = {0.0F, 1.0F, 0.5F};
+// The most questions of each type a mock exam may ask for (the case count has no limit).
+constexpr double kCountLimits[4] = {100, 60, 100, 40};
+
+bool isDigitOrBackspace(QChar c) { return (c >= u'0' && c <= u'9') || c == u'\b'; }
+
+void moveTopTo(QWidget* w, const QWidget* place) { w->move(w->x(), place->y()); }
+
+// Rounded to a whole number, halves to even.
+int wholeNumber(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+} // namespace
+
+double ExamSettings::boxValue(const QLineEdit* box) {
+    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = leading.match(box->text());
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
+    SessionState& s = ctx_.state;
+    setFixedTitleOnlyWindow(this);
+    setWindowTitle(QStringLiteral("全真模拟考试设置"));
+    FormBuilder ui(this);
+    ui.setClientSize(6240, 5850);
+    ui.setBackground(kBackground);
+
+    const Look caption{.font = QStringLiteral("宋体"), .points = 10.5};
+    const Look text{.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft};
+    const Look box{.font = QStringLiteral("宋体"), .points = 12};
+    const Look command{.font = QStringLiteral("宋体"), .points = 10.5};
+    auto textBox = [&](FormBuilder& in, const QString& name, int left, int top, const char* initial) {
+        TextBox* b = in.textBox(name, {left, top, 495, 360}, box, QString::fromLatin1(initial));
+        b->setMaxLength(3);
+        return b;
+    };
+
+    hintLabel = ui.label(QStringLiteral("hintLabel"), {480, 240, 5280, 255},
+                         {.font = QStringLiteral("宋体"), .points = 10.5, .fore = kBlue},
+                         QStringLiteral("根据考试或模拟实际需要进行调整。"));
+
+    timeFrame = ui.frame(QStringLiteral("timeFrame"), {240, 720, 5775, 855}, caption, QStringLiteral("设置时间"));
+    FormBuilder inTime(timeFrame);
+    timeLabel = inTime.label(QStringLiteral("timeLabel"), {360, 360, 5295, 360}, text,
+                             QStringLiteral("考试时间共      分钟，      分钟后允许交卷"));
+    timeLabel->setHalfWidthBlanks(true);
+    examMinutesBox = textBox(inTime, QStringLiteral("examMinutesBox"), 1680, 360, "120");
+    submitAfterBox = textBox(inTime, QStringLiteral("submitAfterBox"), 3120, 360, "0");
+
+    typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 1680, 5775, 3375}, caption, QStringLiteral("设置题型"));
+    FormBuilder inTypes(typeFrame);
+    for (size_t i = 0; i < 5; ++i) {
+        rowLabels[i] = inTypes.label(QStringLiteral("rowLabels[%1]").arg(i), {360, kLabelTops[i], 5295, 300}, text);
+        rowLabels[i]->setHalfWidthBlanks(true);
+        countBoxes[i] = textBox(inTypes, QStringLiteral("countBoxes[%1]").arg(i), 1680, kBoxTops[i], kInitialCounts[i]);
+        pointsBoxes[i] =
+            textBox(inTypes, QStringLiteral("pointsBoxes[%1]").arg(i), 3360, kBoxTops[i], kInitialPoints[i]);
+    }
+    penaltyLabel =
+        inTypes.label(QStringLiteral("penaltyLabel"), {240, 2520, 1935, 300}, text, QStringLiteral("判断题做错倒扣"));
+    const int optionLefts[3] = {2280, 3360, 4680};
+    const QString optionCaptions[3] = {QStringLiteral("0分"), QStringLiteral("1分"), QStringLiteral("0.5分")};
+    for (size_t i = 0; i < 3; ++i)
+        penaltyOptions[i] = inTypes.optionButton(QStringLiteral("penaltyOptions[%1]").arg(i),
+                                                 {optionLefts[i], 2520, 1035, 300}, text, optionCaptions[i]);
+    penaltyOptions[2]->setChecked(true);
+    totalLabel = inTypes.label(QStringLiteral("totalLabel"), {240, 3000, 5295, 300},
+                               {.font = QStringLiteral("宋体"), .points = 12, .fore = kRed});
+
+    practicalDefaultsButton =
+        ui.button(QStringLiteral("practicalDefaultsButton"), {660, 5160, 1095, 495}, command, QStringLiteral("实务"));
+    lawDefaultsButton =
+        ui.button(QStringLiteral("lawDefaultsButton"), {1920, 5160, 1095, 495}, command, QStringLiteral("经济法"));
+    saveButton = ui.button(QStringLiteral("saveButton"), {3300, 5160, 1095, 495}, command, QStringLiteral("保存"));
+    backButton = ui.button(QStringLiteral("backButton"), {4620, 5160, 1095, 495}, command, QStringLiteral("返回"));
+    centreOnScreen(this);
+
+    // Times and counts take digits only; points also take one decimal point,
+    // and a second one beeps.
+    for (TextBox* b : {examMinutesBox, submitAfterBox})
+        b->keyFilter = isDigitOrBackspace;
+    for (size_t i = 0; i < 5; ++i) {
+        countBoxes[i]->keyFilter = isDigitOrBackspace;
+        TextBox* points = pointsBoxes[i];
+        points->keyFilter = [this, points](QChar c) {
+            if (c == u'.') {
+                if (!points->text().contains(u'.'))
+                    return true;
+                ctx_.platform.sounds.beep();
+                return false;
+            }
+            return isDigitOrBackspace(c);
+        };
+        const int type = static_cast<int>(i);
+        connect(countBoxes[i], &QLineEdit::textChanged, this, [this, type] { countChanged(type); });
+        connect(points, &QLineEdit::textChanged, this, &ExamSettings::refreshExamTotals);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        const float penalty = kPenalties[i];
+        connect(penaltyOptions[i], &QRadioButton::toggled, this, [this, penalty](bool on) {
+            if (on)
+                pendingPenalty = penalty;
+        });
+    }
+    connect(practicalDefaultsButton, &QPushButton::clicked, this, [this] { applyPreset(kPracticalPreset); });
+    connect(lawDefaultsButton, &QPushButton::clicked, this, [this] { applyPreset(kLawPreset); });
+    connect(saveButton, &QPushButton::clicked, this, &ExamSettings::save);
+    connect(backButton, &QPushButton::clicked, this, &ExamSettings::goBack);
+
+    // Load. A type the bank lacks has no row; the rows below move up into its place.
+    if (s.availJudge == 0) {
+        for (QWidget* w : std::initializer_list<QWidget*>{rowLabels[2], countBoxes[2], pointsBoxes[2], penaltyLabel,
+                                                          penaltyOptions[0], penaltyOptions[1], penaltyOptions[2]})
+            w->hide();
+        moveTopTo(rowLabels[3], rowLabels[2]);
+        moveTopTo(countBoxes[3], countBoxes[2]);
+        moveTopTo(pointsBoxes[3], pointsBoxes[2]);
+    }
+    if (s.availIndef == 0) {
+        for (QWidget* w : std::initializer_list<QWidget*>{rowLabels[3], countBoxes[3], pointsBoxes[3]})
+            w->hide();
+        moveTopTo(rowLabels[4], rowLabels[3]);
+        moveTopTo(countBoxes[4], countBoxes[3]);
+        moveTopTo(pointsBoxes[4], pointsBoxes[3]);
+    }
+    if (s.availCase == 0)
+        for (QWidget* w : std::initializer_list<QWidget*>{rowLabels[4], countBoxes[4], pointsBoxes[4]})
+            w->hide();
+
+    // Each box fires its change handling, so counts above what the bank holds are cut down at once.
+    examMinutesBox->setText(QString::number(s.examMinutes));
+    submitAfterBox->setText(QString::number(s.submitAfterMinutes));
+    const auto types = mockExamTypes(s);
+    for (size_t i = 0; i < 5; ++i)
+        setCount(static_cast<int>(i), types[i].count);
+    for (size_t i = 0; i < 5; ++i)
+        pointsBoxes[i]->setText(shortestDecimal(types[i].points));
+    refreshExamTotals();
+    for (size_t i = 0; i < 3; ++i)
+        if (s.judgePenalty == kPenalties[i])
+            choosePenalty(static_cast<int>(i));
+}
+
+// A count above what the bank holds of its type is cut down to that number.
+void ExamSettings::countChanged(int type) {
+    const int available = mockExamTypes(ctx_.state)[static_cast<size_t>(type)].available;
+    TextBox* box = countBoxes[static_cast<size_t>(type)];
+    if (boxValue(box) > available)
+        box->setText(QString::number(available));
+    refreshExamTotals();
+}
+
+// Fills a count box and applies the limit even when the text stays the same
+// (a box that already shows the number reports no change).
+void ExamSettings::setCount(int type, int count) {
+    TextBox* box = countBoxes[static_cast<size_t>(type)];
+    const QString text = QString::number(count);
+    if (box->text() == text)
+        countChanged(type);
+    else
+        box->setText(text);
+}
+
+// Rebuilds each row's label with its points and the totals line.
+void ExamSettings::refreshExamTotals() {
+    double count = 0;
+    double points = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const double product = boxValue(countBoxes[i]) * boxValue(pointsBoxes[i]);
+        count += boxValue(countBoxes[i]);
+        points += product;
+        rowLabels[i]->setText(QString::fromUtf8(kRowNames[i]) + QStringLiteral("共      题，每题      分，共 ") +
+                              shortestDecimal(product) + QStringLiteral(" 分"));
+    }
+    totalCount = wholeNumber(count);
+    totalPoints = static_cast<float>(points);
+    totalLabel->setText(QStringLiteral("共 ") + QString::number(totalCount) + QStringLiteral(" 题，合计 ") +
+                        shortestDecimal(totalPoints) + QStringLiteral(" 分"));
+}
+
+void ExamSettings::choosePenalty(int option) {
+    penaltyOptions[static_cast<size_t>(option)]->setChecked(true);
+    pendingPenalty = kPenalties[option];
+}
+
+// Fills the boxes with a ready-made structure; nothing is stored until 保存.
+void ExamSettings::applyPreset(const ExamPreset& preset) {
+    examMinutesBox->setText(QString::number(preset.examMinutes));
+    submitAfterBox->setText(QString::number(preset.submitAfterMinutes));
+    for (size_t i = 0; i < 5; ++i)
+        setCount(static_cast<int>(i), preset.counts[i]);
+    for (size_t i = 0; i < 5; ++i)
+        pointsBoxes[i]->setText(shortestDecimal(preset.points[i]));
+    choosePenalty(preset.penaltyOption);
+    ctx_.platform.messages.show(this, ctx_.state.studioTitle, QString::fromUtf8(preset.message));
+}
+
+// Checks the boxes and stores them in the settings row and the session record.
+// The row is written by one statement: either every value lands or none does.
+void ExamSettings::save() {
+    SessionState& s = ctx_.state;
+    const double minutes = boxValue(examMinutesBox);
+    const double submitAfter = boxValue(submitAfterBox);
+    if (minutes < 3 || submitAfter > minutes) {
+        ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("考试时间设置不正确，请重新调整！"));
+        return;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (boxValue(countBoxes[i]) > kCountLimits[i]) {
+            ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("题量设置超过题库限制，请重新调整！"));
+            return;
+        }
+    }
+    std::array<int, 5> counts{};
+    std::array<float, 5> points{};
+    for (size_t i = 0; i < 5; ++i) {
+        counts[i] = wholeNumber(boxValue(countBoxes[i]));
+        points[i] = static_cast<float>(boxValue(pointsBoxes[i]));
+    }
+    const int newMinutes = wholeNumber(minutes);
+    const int newSubmitAfter = wholeNumber(submitAfter);
+    const float penalty = pendingPenalty;
+
+    static const char* const kIntFields[7] = {"Tt", "Tj", "MNdaixt", "MNduoxt", "MNpaixt", "MNbudxt", "MNalixt"};
+    static const char* const kFloatFields[6] = {"dfdaixt", "dfduoxt", "dfpaixt", "dfbudxt", "dfalixt", "QF"};
+    const int intValues[7] = {newMinutes, newSubmitAfter, counts[0], counts[1], counts[2], counts[3], counts[4]};
+    const float floatValues[6] = {points[0], points[1], points[2], points[3], points[4], penalty};
+    try {
+        OpenScoreDb(s);
+        OpenSettingsRow(s);
+        Recordset& row = *s.settingsRs;
+        // Every field is looked up before any is assigned, so a store missing one writes nothing.
+        for (const char* name : kIntFields)
+            if (row.fieldIndex(QLatin1String(name)) < 0)
+                throw StoreError(QStringLiteral("成绩数据文件的设置记录缺少字段“%1”。").arg(QLatin1String(name)));
+        for (const char* name : kFloatFields)
+            if (row.fieldIndex(QLatin1String(name)) < 0)
+                throw StoreError(QStringLiteral("成绩数据文件的设置记录缺少字段“%1”。").arg(QLatin1String(name)));
+        for (size_t i = 0; i < 7; ++i)
+            row.setValue(QLatin1String(kIntFields[i]), intValues[i]);
+        for (size_t i = 0; i < 6; ++i)
+            row.setValue(QLatin1String(kFloatFields[i]), static_cast<double>(floatValues[i]));
+        row.update();
+        CloseSettingsRow(s);
+        CloseScoreDb(s);
+    } catch (const StoreError& e) {
+        s.settingsRs.reset();
+        s.scoreDb.reset();
+        ctx_.platform.messages.show(this, s.studioTitle,
+                                    QStringLiteral("考试设置没有保存，窗口中的数值仍然保留，可以稍后再点“保存”。\n") +
+                                        e.message(),
+                                    MessageButtons::Ok, MessageIcon::Stop);
+        return;
+    }
+
+    s.examMinutes = newMinutes;
+    s.submitAfterMinutes = newSubmitAfter;
+    const auto types = mockExamTypes(s);
+    for (size_t i = 0; i < 5; ++i) {
+        types[i].count = counts[i];
+        types[i].points = points[i];
+    }
+    s.judgePenalty = penalty;
+    ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("已保存修改并更新参数！"));
+}
+
+// Back to the instructions, which show the values saved last.
+void ExamSettings::goBack() {
+    if (showOrReport(ctx_, Screen::ExamInstructions))
+        close();
+}
+
+} // namespace quillon

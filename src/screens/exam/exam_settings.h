@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/form.h"
+#include "screens/common/context.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace quillon {
+
+// A ready-made exam structure that the settings screen can fill in.
+struct ExamPreset {
+    int examMinutes;
+    int submitAfterMinutes;
+    std::array<int, 5> counts;    // single, multiple, judge, indefinite, case
+    std::array<double, 5> points; // per right answer, same order
+    int penaltyOption;            // index into the penalty options: 0 分, 1 分, 0.5 分
+    const char* message;
+};
+
+// The structures of the exams in force for 会计实务 and 经济法基础.
+extern const ExamPreset kPracticalPreset;
+extern const ExamPreset kLawPreset;
+
+// The mock-exam settings: time, questions and points per type, judge penalty.
+class ExamSettings : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExamSettings(AppContext& ctx);
+
+    Label* hintLabel;
+    QGroupBox* timeFrame;
+    Label* timeLabel;
+    TextBox* examMinutesBox;
+    TextBox* submitAfterBox;
+    QGroupBox* typeFrame;
+    // One row per type: single, multiple, judge, indefinite, case.
+    std::array<Label*, 5> rowLabels{};
+    std::array<TextBox*, 5> countBoxes{};
+    std::array<TextBox*, 5> pointsBoxes{};
+    Label* penaltyLabel;
+    std::array<QRadioButton*, 3> penaltyOptions{}; // "0分", "1分", "0.5分"
+    Label* totalLabel;
+    QPushButton* practicalDefaultsButton;
+    QPushButton* lawDefaultsButton;
+    QPushButton* saveButton;
+    QPushButton* backButton;
+
+    // What the screen holds while it is open.
+    float pendingPenalty = 0.5F;
+    int totalCount = 0;
+    float totalPoints = 0;
+
+    void refreshExamTotals();
+    void choosePenalty(int option);
+    void applyPreset(const ExamPreset& preset);
+    void save();
+    void goBack();
+
+    // The leading decimal number of a box's text; 0 when there is none.
+    static double boxValue(const QLineEdit* box);
+
+private:
+    void countChanged(int type);
+    void setCount(int type, int count);
+    AppContext& ctx_;
+};
+
+} // namespace quillon

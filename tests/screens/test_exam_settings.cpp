@@ -1,0 +1,456 @@
+// The mock-exam instructions and settings screens: what they show for a bank,
+// what 保存 stores, what they refuse, and the exam 开始考试 builds.
+#include "fakeplatform.h"
+#include "testsupport.h"
+
+#include "core/settings.h"
+#include "core/store.h"
+#include "core/stores.h"
+#include "screens/exam/exam_instructions.h"
+#include "screens/exam/exam_settings.h"
+#include "screens/navigator.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace quillon;
+using namespace quillon::test;
+
+namespace {
+
+// Records which screens were asked for and answers with `answer`.
+class RecordingNavigator final : public Navigator {
+public:
+    QWidget* show(Screen screen, QWidget*) override {
+        asked << screen;
+        return answer;
+    }
+    QList<Screen> asked;
+    QWidget* answer = nullptr;
+};
+
+const QString kSettingsColumns = QStringLiteral("Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
+                                                " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF");
+
+// The exam settings of the first (or a later) regid row, as stored.
+QVariantList storedSettings(const TempProgram& program, int row = 0) {
+    auto db = Connection::open(program.scorePath(), databasePassword());
+    auto rs = db->query(QStringLiteral("select %1 from regid order by rowid").arg(kSettingsColumns));
+    for (int i = 0; i < row; ++i)
+        rs->moveNext();
+    QVariantList out;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        out << rs->value(i).toDouble();
+    return out;
+}
+
+// A program folder whose settings row holds 75 minutes, 23/10/10/12/0 questions
+// at 2/2/1/2/0 points and no judge penalty, read into the session as a picker does.
+struct Fixture {
+    TempProgram program;
+    SessionState state;
+    FakePlatform fakes;
+    RecordingNavigator navigator;
+    AppContext ctx{state, fakes.platform, navigator};
+
+    Fixture() {
+        program.attach(state);
+        program.createScoreStore();
+        state.studioTitle = QStringLiteral("工作室");
+        state.examMinutes = 75;
+        state.countSingle = 23;
+        state.countMulti = 10;
+        state.countJudge = 10;
+        state.countIndef = 12;
+        state.pointsSingle = state.pointsMulti = state.pointsIndef = 2;
+        state.pointsJudge = 1;
+        available(200, 200, 200, 200, 200);
+    }
+    void available(int single, int multi, int judge, int indef, int kase) {
+        state.availSingle = single;
+        state.availMulti = multi;
+        state.availJudge = judge;
+        state.availIndef = indef;
+        state.availCase = kase;
+    }
+    QString lastMessage() const {
+        return fakes.messages.shown.isEmpty() ? QString() : fakes.messages.shown.last().text;
+    }
+};
+
+// Replaces a box's text by typing, as a learner does.
+void retype(QLineEdit* box, const QString& keys) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, keys);
+}
+
+} // namespace
+
+class TestExamSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void savedSettingsAreStoredAndReadBack() {
+        Fixture f;
+        // A second settings row must never be touched.
+        Connection::open(f.program.scorePath(), databasePassword())
+            ->execute(QStringLiteral("insert into regid (Tt, QF) values (9, 9)"));
+        {
+            ExamSettings screen(f.ctx);
+            QCOMPARE(screen.examMinutesBox->text(), QStringLiteral("75"));
+            QCOMPARE(screen.countBoxes[3]->text(), QStringLiteral("12"));
+            QVERIFY(screen.penaltyOptions[0]->isChecked());
+            retype(screen.examMinutesBox, QStringLiteral("90"));
+            retype(screen.submitAfterBox, QStringLiteral("30"));
+            retype(screen.countBoxes[0], QStringLiteral("40"));
+            retype(screen.countBoxes[4], QStringLiteral("3"));
+            retype(screen.pointsBoxes[0], QStringLiteral("1.5"));
+            retype(screen.pointsBoxes[4], QStringLiteral(".5"));
+            QTest::mouseClick(screen.penaltyOptions[2], Qt::LeftButton);
+            QTest::mouseClick(screen.saveButton, Qt::LeftButton);
+            QCOMPARE(f.lastMessage(), QStringLiteral("已保存修改并更新参数！"));
+            QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
+        }
+        QCOMPARE(storedSettings(f.program),
+                 (QVariantList{90.0, 30.0, 40.0, 10.0, 10.0, 12.0, 3.0, 1.5, 2.0, 1.0, 2.0, 0.5, 0.5}));
+        QCOMPARE(storedSettings(f.program, 1).first(), QVariant(9.0));
+        QCOMPARE(f.state.examMinutes, 90);
+        QCOMPARE(f.state.submitAfterMinutes, 30);
+        QCOMPARE(f.state.countSingle, 40);
+        QCOMPARE(f.state.countCase, 3);
+        QCOMPARE(f.state.pointsSingle, 1.5F);
+        QCOMPARE(f.state.pointsCase, 0.5F);
+        QCOMPARE(f.state.judgePenalty, 0.5F);
+        QVERIFY(!f.state.scoreDb && !f.state.settingsRs);
+
+        // Opened again with the stored 0.5 and saved untouched, the penalty stays 0.5.
+        ExamSettings again(f.ctx);
+        QVERIFY(again.penaltyOptions[2]->isChecked());
+        QCOMPARE(again.pointsBoxes[0]->text(), QStringLiteral("1.5"));
+        QCOMPARE(again.rowLabels[0]->text(), QStringLiteral("单项选择共      题，每题      分，共 60 分"));
+        QCOMPARE(again.totalLabel->text(), QStringLiteral("共 75 题，合计 115.5 分"));
+        again.save();
+        QCOMPARE(storedSettings(f.program).last(), QVariant(0.5));
+    }
+
+    void presetsFillTheExamsInForce_data() {
+        QTest::addColumn<bool>("practical");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("实务") << true << QStringList{"105", "0", "20", "10", "10", "15", "0", "2", "2", "1", "2", "0"}
+                              << QStringLiteral("已恢复成实务默认1，保存后更新！");
+        QTest::newRow("经济法") << false << QStringList{"75", "0", "23", "10", "10", "12", "0", "2", "2", "1", "2", "0"}
+                                << QStringLiteral("已恢复成经济法默认2，保存后更新！");
+    }
+    void presetsFillTheExamsInForce() {
+        QFETCH(bool, practical);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
+        Fixture f;
+        f.state.judgePenalty = 1;
+        const QVariantList before = storedSettings(f.program);
+        ExamSettings screen(f.ctx);
+        QVERIFY(screen.penaltyOptions[1]->isChecked());
+        QTest::mouseClick(practical ? screen.practicalDefaultsButton : screen.lawDefaultsButton, Qt::LeftButton);
+        QStringList shown{screen.examMinutesBox->text(), screen.submitAfterBox->text()};
+        for (QLineEdit* box : screen.countBoxes)
+            shown << box->text();
+        for (QLineEdit* box : screen.pointsBoxes)
+            shown << box->text();
+        QCOMPARE(shown, boxes);
+        QCOMPARE(screen.totalPoints, 100.0F);
+        QCOMPARE(screen.totalLabel->text(), QStringLiteral("共 55 题，合计 100 分"));
+        QVERIFY(screen.penaltyOptions[0]->isChecked());
+        QCOMPARE(screen.pendingPenalty, 0.0F);
+        QCOMPARE(f.lastMessage(), message);
+        QCOMPARE(storedSettings(f.program), before); // nothing stored until 保存
+        QCOMPARE(f.state.judgePenalty, 1.0F);
+    }
+
+    void countsAreCutToWhatTheBankHolds() {
+        Fixture f;
+        f.available(30, 200, 200, 5, 200);
+        f.state.countSingle = 50; // above what the bank holds: cut down as the screen opens
+        ExamSettings screen(f.ctx);
+        QCOMPARE(screen.countBoxes[0]->text(), QStringLiteral("30"));
+        QCOMPARE(screen.countBoxes[3]->text(), QStringLiteral("5"));
+        retype(screen.countBoxes[0], QStringLiteral("150"));
+        QCOMPARE(screen.countBoxes[0]->text(), QStringLiteral("30"));
+        QCOMPARE(screen.rowLabels[0]->text(), QStringLiteral("单项选择共      题，每题      分，共 60 分"));
+        QCOMPARE(screen.totalCount, 30 + 10 + 10 + 5);
+        QVERIFY(f.fakes.messages.shown.isEmpty());
+    }
+
+    void keyFilters_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("minutes: digits only") << "examMinutesBox"
+                                              << "1a-2"
+                                              << "12" << 0;
+        QTest::newRow("count: no point") << "countBoxes[1]"
+                                         << "4.5"
+                                         << "45" << 0;
+        QTest::newRow("case count: digits only") << "countBoxes[4]"
+                                                 << "x-7"
+                                                 << "7" << 0;
+        QTest::newRow("points: one point, a second beeps") << "pointsBoxes[2]"
+                                                           << "1.5."
+                                                           << "1.5" << 1;
+        QTest::newRow("points: letters swallowed silently") << "pointsBoxes[0]"
+                                                            << "a2b"
+                                                            << "2" << 0;
+        QTest::newRow("three characters at most") << "pointsBoxes[3]"
+                                                  << "1234"
+                                                  << "123" << 0;
+    }
+    void keyFilters() {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(int, beeps);
+        Fixture f;
+        ExamSettings screen(f.ctx);
+        auto* edit = screen.findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        retype(edit, keys);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(f.fakes.sounds.beeps, beeps);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), text.chopped(1));
+    }
+
+    void refusalsAndLimits_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString time = QStringLiteral("考试时间设置不正确，请重新调整！");
+        const QString count = QStringLiteral("题量设置超过题库限制，请重新调整！");
+        const QString saved = QStringLiteral("已保存修改并更新参数！");
+        QTest::newRow("2 minutes") << "examMinutesBox"
+                                   << "2" << time;
+        QTest::newRow("hand-in after the end") << "submitAfterBox"
+                                               << "4" << time;
+        QTest::newRow("hand-in at the end") << "submitAfterBox"
+                                            << "3" << saved;
+        QTest::newRow("101 single") << "countBoxes[0]"
+                                    << "101" << count;
+        QTest::newRow("100 single") << "countBoxes[0]"
+                                    << "100" << saved;
+        QTest::newRow("61 multiple") << "countBoxes[1]"
+                                     << "61" << count;
+        QTest::newRow("101 judge") << "countBoxes[2]"
+                                   << "101" << count;
+        QTest::newRow("41 indefinite") << "countBoxes[3]"
+                                       << "41" << count;
+        QTest::newRow("40 indefinite") << "countBoxes[3]"
+                                       << "40" << saved;
+        QTest::newRow("case unlimited") << "countBoxes[4]"
+                                        << "150" << saved;
+    }
+    void refusalsAndLimits() {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        Fixture f;
+        const QVariantList before = storedSettings(f.program);
+        ExamSettings screen(f.ctx);
+        retype(screen.examMinutesBox, QStringLiteral("3"));
+        retype(screen.findChild<QLineEdit*>(box), value);
+        screen.save();
+        QCOMPARE(f.lastMessage(), message);
+        QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
+        QCOMPARE(screen.findChild<QLineEdit*>(box)->text(), value);
+        const bool refused = message != QStringLiteral("已保存修改并更新参数！");
+        QCOMPARE(storedSettings(f.program) == before, refused);
+        QCOMPARE(f.state.examMinutes, refused ? 75 : 3);
+    }
+
+    void aFailedWriteKeepsEverything_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("store missing") << QStringLiteral("missing");
+        QTest::newRow("settings row lacks a field") << QStringLiteral("no QF");
+    }
+    void aFailedWriteKeepsEverything() {
+        QFETCH(QString, damage);
+        Fixture f;
+        if (damage == QStringLiteral("missing")) {
+            QVERIFY(QFile::remove(f.program.scorePath()));
+        } else {
+            auto db = Connection::open(f.program.scorePath(), databasePassword());
+            db->execute(
+                QStringLiteral("create table kept as select Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
+                               " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt from regid;"
+                               "drop table regid; alter table kept rename to regid"));
+        }
+        ExamSettings screen(f.ctx);
+        retype(screen.examMinutesBox, QStringLiteral("90"));
+        screen.save();
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("考试设置没有保存")));
+        QCOMPARE(f.fakes.messages.shown.last().icon, MessageIcon::Stop);
+        QCOMPARE(screen.examMinutesBox->text(), QStringLiteral("90"));
+        QCOMPARE(f.state.examMinutes, 75);
+        QVERIFY(!f.state.scoreDb && !f.state.settingsRs);
+        if (damage != QStringLiteral("missing")) {
+            auto db = Connection::open(f.program.scorePath(), databasePassword());
+            QCOMPARE(db->scalar(QStringLiteral("select Tt from regid")), 75); // no field written
+        }
+    }
+
+    void absentTypesLoseTheirRows_data() {
+        QTest::addColumn<int>("judge");
+        QTest::addColumn<int>("indef");
+        QTest::newRow("no judge") << 0 << 8;
+        QTest::newRow("no judge, no indefinite") << 0 << 0;
+        QTest::newRow("no indefinite") << 8 << 0;
+    }
+    void absentTypesLoseTheirRows() {
+        QFETCH(int, judge);
+        QFETCH(int, indef);
+        Fixture f;
+        f.available(50, 50, judge, indef, 0);
+        ExamSettings screen(f.ctx);
+        const int judgeTop = screen.countBoxes[2]->y();
+        const int indefTop = judge ? screen.countBoxes[3]->y() : judgeTop;
+        QCOMPARE(screen.countBoxes[2]->isHidden(), judge == 0);
+        QCOMPARE(screen.penaltyOptions[0]->isHidden(), judge == 0);
+        QCOMPARE(screen.penaltyLabel->isHidden(), judge == 0);
+        QCOMPARE(screen.rowLabels[3]->isHidden(), indef == 0);
+        QVERIFY(screen.countBoxes[4]->isHidden()); // no case questions either
+        if (judge == 0 && indef) {
+            QCOMPARE(screen.pointsBoxes[3]->y(), judgeTop);
+            QCOMPARE(screen.rowLabels[3]->y(), screen.rowLabels[2]->y());
+        }
+        // The case row follows into the first free place.
+        QCOMPARE(screen.countBoxes[4]->y(), indef ? twipsToPixels(1920) : indefTop);
+        QCOMPARE(screen.countBoxes[2]->text(), QString::number(std::min(judge, 10)));
+    }
+
+    void instructionsForABankWithoutJudgeOrIndefinite() {
+        Fixture f;
+        f.available(200, 4, 0, 0, 7);
+        f.state.paperTitle = QStringLiteral("经济法基础");
+        f.state.countCase = 9;
+        f.state.pointsCase = 1.5;
+        f.state.submitAfterMinutes = 10;
+        ExamInstructions screen(f.ctx);
+        QCOMPARE(screen.windowTitle(), QStringLiteral("考生须知"));
+        QCOMPARE(screen.subjectLabel->text(), QStringLiteral("经济法基础"));
+        QCOMPARE(screen.timeLabel->text(), QStringLiteral("考试时间为 75 分钟，开考 10 分钟后可以交卷"));
+        QCOMPARE(screen.typeLines[0]->text(), QStringLiteral("单项选择共 23 题，每题 2 分，共 46 分"));
+        QCOMPARE(screen.typeLines[1]->text(), QStringLiteral("多项选择共 4 题，每题 2 分，共 8 分"));
+        QVERIFY(screen.typeLines[2]->isHidden());
+        QVERIFY(screen.typeLines[3]->isHidden());
+        QVERIFY(!screen.typeLines[4]->isHidden());
+        QCOMPARE(screen.typeLines[4]->text(), QStringLiteral("计算分析共 7 题，每题 1.5 分，共 10.5 分"));
+        QCOMPARE(screen.typeLines[4]->y(), twipsToPixels(2880)); // in the judge line's place
+        QCOMPARE(screen.totalLine->text(), QStringLiteral("共 34 题，合计 64.5 分"));
+        // The exam is built from the lowered counts.
+        QCOMPARE((QList<int>{f.state.countSingle, f.state.countMulti, f.state.countJudge, f.state.countIndef,
+                             f.state.countCase}),
+                 (QList<int>{23, 4, 0, 0, 7}));
+    }
+
+    void instructionsTellOfTheJudgePenalty() {
+        Fixture f;
+        f.state.judgePenalty = 0.5;
+        ExamInstructions screen(f.ctx);
+        QVERIFY(!screen.typeLines[3]->isHidden());
+        QCOMPARE(screen.typeLines[4]->isHidden(), true); // no case questions asked for
+        QVERIFY(!screen.penaltyLine->isHidden());
+        QCOMPARE(screen.penaltyLine->text(), QStringLiteral("判断题做错倒扣 0.5分，本类试题最低零分"));
+    }
+
+    void startBuildsTheMockExam() {
+        Fixture f;
+        QList<QuestionSpec> rows;
+        for (int id = 1; id <= 12; ++id)
+            rows << QuestionSpec{.id = id, .tx = id <= 8 ? 1 : 3};
+        f.program.createBankStore(QStringLiteral("q"));
+        OpenBankDb(f.state);
+        insertQuestions(*f.state.bankDb, QStringLiteral("q"), rows);
+        f.state.bankTable = QStringLiteral("q");
+        f.state.paperTitle = QStringLiteral("经济法基础");
+        f.available(8, 0, 4, 0, 0);
+        f.state.countSingle = 5;
+        f.fakes.random.values = {0.0, 0.0, 0.0, 0.0, 0.0, 0.9, 0.9, 0.9, 0.9};
+
+        ExamInstructions screen(f.ctx);
+        screen.show();
+        QTest::mouseClick(screen.startButton, Qt::LeftButton);
+        QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
+        QCOMPARE(ids(*f.state.bankDb, QStringLiteral("select id from q where havesel=1 order by id")),
+                 (QList<int>{1, 2, 3, 4, 5, 9, 10, 11, 12}));
+        QCOMPARE(f.state.questionCount, 9);
+        QCOMPARE(f.state.plannedCount, 9);
+        // Without an exam board to go to, the screen stays and the title is as before.
+        QVERIFY(screen.isVisible());
+        QCOMPARE(f.state.paperTitle, QStringLiteral("经济法基础"));
+
+        QWidget board;
+        f.navigator.answer = &board;
+        QTest::mouseClick(screen.startButton, Qt::LeftButton);
+        QCOMPARE(f.state.paperTitle, QStringLiteral("经济法基础全真模拟"));
+        QVERIFY(!screen.isVisible());
+    }
+
+    void startReportsAStoreFailure() {
+        Fixture f;
+        f.program.createBankStore(QStringLiteral("q"));
+        OpenBankDb(f.state);
+        f.state.bankTable = QStringLiteral("gone");
+        f.state.paperTitle = QStringLiteral("实务");
+        ExamInstructions screen(f.ctx);
+        screen.show();
+        screen.startExam();
+        QCOMPARE(f.fakes.messages.shown.size(), 1);
+        QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
+        QVERIFY(f.navigator.asked.isEmpty());
+        QVERIFY(screen.isVisible());
+        QCOMPARE(f.state.paperTitle, QStringLiteral("实务"));
+    }
+
+    // The learner's path: 更改设置, a preset, 保存, 返回 — the instructions show the saved exam.
+    void settingsRoundTripThroughTheScreens() {
+        Fixture f;
+        ScreenNavigator navigator(f.state, f.fakes.platform);
+        f.available(100, 100, 100, 100, 0);
+        auto* instructions = qobject_cast<ExamInstructions*>(navigator.show(Screen::ExamInstructions));
+        QVERIFY(instructions);
+        QPointer<ExamInstructions> first(instructions);
+        QTest::mouseClick(instructions->changeSettingsButton, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        ExamSettings* settings = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ExamSettings*>(w); s && s->isVisible())
+                settings = s;
+        QVERIFY(settings);
+        QTest::mouseClick(settings->practicalDefaultsButton, Qt::LeftButton);
+        QTest::mouseClick(settings->saveButton, Qt::LeftButton);
+        QTest::mouseClick(settings->backButton, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ExamInstructions* again = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ExamInstructions*>(w); s && s->isVisible())
+                again = s;
+        QVERIFY(again);
+        QCOMPARE(again->timeLabel->text(), QStringLiteral("考试时间为 105 分钟，开考 0 分钟后可以交卷"));
+        QCOMPARE(again->typeLines[3]->text(), QStringLiteral("不定选择共 15 题，每题 2 分，共 30 分"));
+        QCOMPARE(again->totalLine->text(), QStringLiteral("共 55 题，合计 100 分"));
+        QCOMPARE(storedSettings(f.program).first(), QVariant(105.0));
+        again->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QTEST_MAIN(TestExamSettings)
+#include "test_exam_settings.moc"
