@@ -37,11 +37,17 @@ void createQuestionTable(Connection& db, const QString& table) {
     // selnum and rightnum are whole numbers kept with REAL affinity, so that the
     // pickers' filters and the practice order ("selnum/rightnum", "1/selnum",
     // "(rightnum-1)/selnum*100") divide in floating point, not in integers.
+    // The pickers count by type within a chapter or a paper under a history
+    // filter: the first two indexes answer those counts without reading the
+    // rows. The third finds the flagged rows and the rows of a type not yet
+    // drawn for a mock exam.
     db.execute(QStringLiteral("create table %1 (id INTEGER, tm TEXT, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT,"
                               " da TEXT, jx TEXT, zsd TEXT, tx SMALLINT, zh INTEGER, th INTEGER,"
                               " bz BIT NOT NULL DEFAULT 0, selnum REAL NOT NULL DEFAULT 1,"
                               " rightnum REAL NOT NULL DEFAULT 1, havesel SMALLINT NOT NULL DEFAULT 0, pic BLOB);"
-                              "create index %1_by_type on %1(tx, zh, th)")
+                              "create index %1_by_type on %1(tx, zh, selnum, rightnum, bz);"
+                              "create index %1_by_paper on %1(tx, th, selnum, rightnum, bz);"
+                              "create index %1_by_flag on %1(havesel, tx)")
                    .arg(t));
 }
 

@@ -595,6 +595,8 @@ void TestBankTool::manifestProblems_data() {
         << "banks/1/table" << QByteArray("\"zhangjj\"") << m << "already used by the bank list table" << 1;
     QTest::newRow("table named like an index")
         << "banks/1/table" << QByteArray("\"jjjc_by_type\"") << m << "already used by the index of banks[0]" << 1;
+    QTest::newRow("table named like the flag index")
+        << "banks/1/table" << QByteArray("\"jjjc_by_flag\"") << m << "already used by the index of banks[0]" << 1;
     QTest::newRow("table is a keyword") << "banks/1/table" << QByteArray("\"order\"") << m << "reserved word" << 1;
     QTest::newRow("table not an identifier")
         << "banks/1/table" << QByteArray("\"1mn\"") << m << "not a plain identifier" << 1;

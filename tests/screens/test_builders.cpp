@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace quillon;
 using namespace quillon::test;
 
@@ -155,6 +157,24 @@ private slots:
         f.fakes.random.values = {0.3, 0.3, 0.3, 0.3, 0.3};
         StartMockExam(f.ctx);
         QCOMPARE(f.flagged(), (QList<int>{1, 2, 3, 4, 5}));
+    }
+
+    // Flags left by the last session (or any stray value) never reach the next one.
+    void everyBuildStartsFromClearedFlags() {
+        const std::function<void(AppContext&)> builds[] = {[](AppContext& c) { StartPractice(c); },
+                                                           [](AppContext& c) { StartChapterTest(c); },
+                                                           [](AppContext& c) { StartMockExam(c); }};
+        for (const auto& build : builds) {
+            Fixture f({{.id = 1, .tx = 1, .zh = 2}, {.id = 2, .tx = 1}, {.id = 3, .tx = 3}, {.id = 4, .tx = 2}});
+            f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id in (1, 3)"));
+            f.state.bankDb->execute(QStringLiteral("update q set havesel=-1 where id=4"));
+            f.state.chapterClause = QStringLiteral(" and zh= 1");
+            f.counts(1, 0, 0, 0, 0);
+            f.fakes.random.values = {0.99}; // the mock exam draws the later of the two single-choice rows
+            build(f.ctx);
+            QCOMPARE(f.flagged(), QList<int>{2});
+            QCOMPARE(ids(*f.state.bankDb, QStringLiteral("select id from q where havesel<>0")), QList<int>{2});
+        }
     }
 
     void aFailedBuildAsksForNoBoardAndKeepsTheFlags() {

@@ -255,8 +255,9 @@ void readManifest(const QJsonObject& root, BankSource& src, QList<BankProblem>& 
                 m.fail(
                     QStringLiteral("%1.table %2 cannot name a table (a reserved word)").arg(path, quoted(bank.table)));
             tables.insert(lower, path);
-            // Each question table comes with an index named after it.
-            tables.insert(lower + QStringLiteral("_by_type"), QStringLiteral("the index of ") + path);
+            // Each question table comes with indexes named after it.
+            for (const char* index : {"_by_type", "_by_paper", "_by_flag"})
+                tables.insert(lower + QLatin1String(index), QStringLiteral("the index of ") + path);
         }
         bank.listKey = m.identifier(o, QStringLiteral("listKey"), path);
         if (isPlainIdentifier(bank.listKey)) {

@@ -3,6 +3,7 @@
 #include "core/store.h"
 
 #include <array>
+#include <vector>
 
 namespace quillon {
 
@@ -32,6 +33,13 @@ int loadSession(SessionState& s) {
     return rows;
 }
 
+// Sets every flag of the bank to 0. Only the flagged rows are written, found
+// through the flag index (which a "<>" test could not use): rewriting every
+// row of a large bank costs far more.
+QString clearFlagsStatement(const SessionState& s) {
+    return QStringLiteral("update ") + table(s) + QStringLiteral(" set havesel=0 where havesel>0 or havesel<0");
+}
+
 Screen practiceBoard(const SessionState& s) {
     return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
 }
@@ -55,7 +63,7 @@ QWidget* StartPractice(AppContext& ctx) {
     {
         // All flags change together: a failure leaves the bank as it was.
         Transaction flags(*s.bankDb);
-        s.bankDb->execute(QStringLiteral("update ") + table(s) + QStringLiteral(" set havesel=0"));
+        s.bankDb->execute(clearFlagsStatement(s));
         for (const TypeCount& t : typeCounts(s)) {
             if (t.count <= 0)
                 continue;
@@ -87,7 +95,7 @@ void ClearSelection(AppContext& ctx) {
     SessionState& s = ctx.state;
     s.sessionRs.reset();
     ctx.platform.random.reseed();
-    s.bankDb->execute(QStringLiteral("update ") + table(s) + QStringLiteral(" set havesel=0"));
+    s.bankDb->execute(clearFlagsStatement(s));
 }
 
 QWidget* StartChapterTest(AppContext& ctx) {
@@ -109,27 +117,27 @@ QWidget* StartMockExam(AppContext& ctx) {
         Transaction draw(*s.bankDb);
         ClearSelection(ctx);
         for (const TypeCount& t : typeCounts(s)) {
+            if (t.count <= 0)
+                continue;
             static const char* const kUndrawn[] = {
                 "", " where tx=1 and havesel=0",   " where tx=2 and havesel=0",  " where tx= 3  and havesel=0",
                 "", " where tx= 5  and havesel=0", " where tx= 6  and havesel=0"};
-            const QString sql = QStringLiteral("select havesel from ") + table(s) + QString::fromLatin1(kUndrawn[t.tx]);
-            for (int i = 0; i < t.count; ++i) {
-                s.sessionRs = s.bankDb->openRecordset(sql, CursorType::Static, LockType::Pessimistic);
-                const int undrawn = s.sessionRs->recordCount();
-                if (undrawn == 0) {
-                    // Fewer rows than asked for: the exam takes what there is.
-                    s.sessionRs->close();
-                    break;
-                }
-                const int k = std::min(static_cast<int>(undrawn * ctx.platform.random.next()), undrawn - 1);
-                s.sessionRs->moveFirst();
-                s.sessionRs->move(k);
-                s.sessionRs->setValue(QStringLiteral("havesel"), 1);
-                s.sessionRs->update();
-                s.sessionRs->close();
+            // The rows of the type not yet drawn, read once in the store's
+            // order; each draw takes one of those left, uniformly, and keeps
+            // the others in order, as a fresh cursor over them would.
+            s.sqlText = QStringLiteral("select rowid from ") + table(s) + QString::fromLatin1(kUndrawn[t.tx]);
+            std::vector<qint64> undrawn;
+            for (auto rows = s.bankDb->query(s.sqlText); !rows->eof(); rows->moveNext())
+                undrawn.push_back(rows->value(0).toLongLong());
+            // Fewer rows than asked for: the exam takes what there is.
+            for (int i = 0; i < t.count && !undrawn.empty(); ++i) {
+                const int left = static_cast<int>(undrawn.size());
+                const int k = std::min(static_cast<int>(left * ctx.platform.random.next()), left - 1);
+                s.bankDb->execute(QStringLiteral("update ") + table(s) + QStringLiteral(" set havesel=1 where rowid=?"),
+                                  {undrawn[static_cast<size_t>(k)]});
+                undrawn.erase(undrawn.begin() + k);
             }
         }
-        s.sessionRs.reset();
         draw.commit();
     }
     return OpenExamSession(ctx);

@@ -1,0 +1,203 @@
+// Speed of a picker refresh (the five type counts after a choice) and of the
+// mock exam's random draw, on a 20,000-question bank kept once in an
+// encrypted store and once in a plain, unkeyed SQLite file of the same data.
+#include "core/codec.h"
+#include "core/schema.h"
+#include "core/settings.h"
+#include "core/store.h"
+#include "screens/selection/builders.h"
+#include "screens/selection/question_picker.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace quillon;
+
+namespace {
+
+constexpr int kQuestions = 20000;
+
+// One bank: 16 chapters and 20 papers; types in the proportions of a real
+// subject; a learner's history on a third of the rows, a few marks.
+void fillBank(Connection& db) {
+    createQuestionTable(db, QStringLiteral("big"));
+    QString tm;
+    while (tm.size() < 150)
+        tm += QStringLiteral("甲公司向乙公司签发一张转账支票，金额为50000元，出票日期为2026年3月1日。");
+    const QString encoded = EncodeText(tm, textKey());
+    QRandomGenerator rng(7);
+    Transaction tx(db);
+    for (int i = 1; i <= kQuestions; ++i) {
+        const int roll = static_cast<int>(rng.bounded(100));
+        const int type = roll < 40 ? 1 : roll < 60 ? 2 : roll < 80 ? 3 : roll < 95 ? 5 : 6;
+        int sel = 1, right = 1;
+        if (rng.bounded(3) == 0) {
+            sel = 2 + static_cast<int>(rng.bounded(5));
+            right = 1 + static_cast<int>(rng.bounded(sel));
+        }
+        db.execute(QStringLiteral("insert into big (id, tm, A, B, C, D, da, jx, tx, zh, th, bz, selnum, rightnum)"
+                                  " values (?, ?, 'a', 'b', 'c', 'd', '1', ?, ?, ?, ?, ?, ?, ?)"),
+                   {i, encoded, encoded, type, 1 + static_cast<int>(rng.bounded(16)),
+                    1 + static_cast<int>(rng.bounded(20)), rng.bounded(20) == 0 ? 1 : 0, sel, right});
+    }
+    tx.commit();
+}
+
+// The same bank twice: in the program's encrypted store, and as a plain
+// SQLite file exported from it (SQLCipher's own way of writing the standard,
+// unencrypted format). The plain file is reached through a connection whose
+// own main database is empty, so that the unqualified table name in every
+// statement resolves to the plain file's table.
+struct Banks {
+    QTemporaryDir dir;
+    QString encrypted = dir.path() + QStringLiteral("/test.dat");
+    QString plain = dir.path() + QStringLiteral("/plain.db");
+    Banks() {
+        auto db = Connection::create(encrypted, databasePassword());
+        fillBank(*db);
+        db->execute(QStringLiteral("ATTACH DATABASE '%1' AS plain KEY ''; SELECT sqlcipher_export('plain');"
+                                   " DETACH DATABASE plain;")
+                        .arg(plain));
+        QFile f(plain);
+        if (!f.open(QIODevice::ReadOnly) || !f.read(16).startsWith("SQLite format 3"))
+            qFatal("the plain bank is not a plain SQLite file");
+    }
+};
+
+Banks& banks() {
+    static Banks b;
+    return b;
+}
+
+std::unique_ptr<Connection> openBank(bool keyed) {
+    if (keyed)
+        return Connection::open(banks().encrypted, databasePassword());
+    static int n = 0;
+    auto db = Connection::create(banks().dir.path() + QStringLiteral("/empty%1.dat").arg(++n), databasePassword());
+    db->execute(QStringLiteral("ATTACH DATABASE '%1' AS plain KEY ''; PRAGMA plain.journal_mode = DELETE;"
+                               " PRAGMA plain.synchronous = FULL;")
+                    .arg(banks().plain));
+    return db;
+}
+
+// The five counts under a chapter or a paper and a history filter, as a
+// picker runs them after a choice (with the chosen entry's total).
+void BM_PickerRefresh(benchmark::State& state) {
+    const bool keyed = state.range(0) != 0;
+    const bool paper = state.range(1) != 0;
+    const int filter = static_cast<int>(state.range(2));
+    auto db = openBank(keyed);
+    const QString column = paper ? QStringLiteral("th") : QStringLiteral("zh");
+    const QString clause = QStringLiteral(" and ") + column + QStringLiteral("= 3");
+    const QString total = QStringLiteral("select  Count(*) from big where ") + column + QStringLiteral("= 3");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db->scalar(total));
+        benchmark::DoNotOptimize(CountAvailable(*db, QStringLiteral("big"), clause, historyFragment(filter)));
+    }
+    state.SetLabel((keyed ? "encrypted " : "plain ") + std::string(paper ? "paper 3" : "chapter 3") + " filter " +
+                   std::to_string(filter));
+}
+BENCHMARK(BM_PickerRefresh)->ArgsProduct({{1, 0}, {0, 1}, {0, 7}})->Unit(benchmark::kMillisecond);
+
+// Whole bank under a filter: the counts after a filter choice with entry 0.
+void BM_PickerRefreshWholeBank(benchmark::State& state) {
+    const bool keyed = state.range(0) != 0;
+    auto db = openBank(keyed);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountAvailable(*db, QStringLiteral("big"), QString(), historyFragment(4)));
+    state.SetLabel(keyed ? "encrypted filter 4" : "plain filter 4");
+}
+BENCHMARK(BM_PickerRefreshWholeBank)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+class NoMessages final : public MessageService {
+public:
+    MessageAnswer show(QWidget*, const QString&, const QString&, MessageButtons, MessageIcon) override {
+        return MessageAnswer::Ok;
+    }
+};
+class NoWeb final : public WebService {
+public:
+    bool open(const QString&) override { return false; }
+};
+class NoMachine final : public MachineService {
+public:
+    std::optional<QString> hostName() override { return std::nullopt; }
+};
+class NoSounds final : public SoundService {
+public:
+    void play(const QString&) override {}
+};
+class NoColours final : public ColourService {
+public:
+    std::optional<quint32> choose(QWidget*, quint32) override { return std::nullopt; }
+};
+class NoCalculator final : public CalculatorService {
+public:
+    bool start() override { return false; }
+};
+class FixedClock final : public ClockService {
+public:
+    QDateTime now() override { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); }
+};
+class SeededRandom final : public RandomService {
+public:
+    void reseed() override {}
+    double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+
+private:
+    std::mt19937_64 engine_{12345};
+};
+class NoExit final : public ProcessService {
+public:
+    void exit(int) override {}
+};
+
+class RecordingNavigator final : public Navigator {
+public:
+    QWidget* show(Screen screen, QWidget*) override {
+        last = screen;
+        return nullptr;
+    }
+    Screen last = Screen::MainBoard;
+};
+
+// The draw of a 61-question mock exam (23 single, 10 multiple, 10 judge, 12
+// indefinite, 6 case), up to the exam board being asked for.
+void BM_MockExamDraw61(benchmark::State& state) {
+    const bool keyed = state.range(0) != 0;
+    NoMessages messages;
+    NoWeb web;
+    NoMachine machine;
+    NoSounds sounds;
+    NoColours colours;
+    NoCalculator calculator;
+    FixedClock clock;
+    SeededRandom random;
+    NoExit process;
+    Platform platform{messages, web, machine, sounds, colours, calculator, clock, random, process};
+    SessionState s;
+    RecordingNavigator navigator;
+    AppContext ctx{s, platform, navigator};
+    s.bankDb = openBank(keyed);
+    s.bankTable = QStringLiteral("big");
+    s.countSingle = 23;
+    s.countMulti = 10;
+    s.countJudge = 10;
+    s.countIndef = 12;
+    s.countCase = 6;
+    for (auto _ : state) {
+        StartMockExam(ctx);
+        if (s.questionCount != 61 || navigator.last != Screen::ExamBoard)
+            state.SkipWithError("the draw did not give 61 questions");
+        s.sessionRs.reset();
+    }
+    state.SetLabel(keyed ? "encrypted" : "plain");
+}
+BENCHMARK(BM_MockExamDraw61)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
