@@ -1,15 +1,21 @@
 #include "form.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -37,6 +43,21 @@ QFont fontOf(const Look& look) {
     font.setPointSizeF(look.points);
     font.setBold(look.bold);
     return font;
+}
+
+// Caption colour and filled background of tick boxes and option buttons.
+void applyLook(QWidget* w, const Look& look) {
+    w->setFont(fontOf(look));
+    QPalette pal = w->palette();
+    if (look.fore) {
+        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
+        pal.setColor(QPalette::ButtonText, bgrColour(*look.fore));
+    }
+    if (look.back) {
+        pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
 }
 
 } // namespace
@@ -115,6 +136,54 @@ QTreeWidget* FormBuilder::listView(const QString& name, TwipRect place) {
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->header()->setStretchLastSection(false);
+    return list;
+}
+
+QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* box = new QCheckBox(caption, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    applyLook(box, look);
+    return box;
+}
+
+QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* button = new QRadioButton(caption, form_);
+    button->setObjectName(name);
+    button->setGeometry(place.pixels());
+    applyLook(button, look);
+    return button;
+}
+
+QComboBox* FormBuilder::comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                                 const QString& text) {
+    auto* box = new QComboBox(form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setFont(fontOf(look));
+    box->addItems(items);
+    box->setCurrentIndex(static_cast<int>(items.indexOf(text)));
+    return box;
+}
+
+QListWidget* FormBuilder::listBox(const QString& name, TwipRect place, const Look& look, int columns) {
+    auto* list = new QListWidget(form_);
+    list->setObjectName(name);
+    list->setGeometry(place.pixels());
+    list->setFont(fontOf(look));
+    if (look.back) {
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Base, bgrColour(*look.back));
+        list->setPalette(pal);
+    }
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setUniformItemSizes(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int columnWidth = list->contentsRect().width() / std::max(columns, 1);
+    list->setGridSize(QSize(columnWidth, QFontMetrics(list->font()).height() + 4));
     return list;
 }
 

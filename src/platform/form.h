@@ -11,7 +11,11 @@
 
 #include <optional>
 
+class QCheckBox;
+class QComboBox;
+class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QTimer;
 class QTreeWidget;
 class QWidget;
@@ -74,6 +78,15 @@ public:
     Label* picture(const QString& name, TwipRect place, const QPixmap& picture);
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
+    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
+    // Option buttons with the same parent form one group unless placed in a QButtonGroup.
+    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
+    // A drop-down list (not editable) showing `text`, which is one of `items`.
+    QComboBox* comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                        const QString& text);
+    // A list box whose items run down each column and then on to the next,
+    // `columns` columns across its width.
+    QListWidget* listBox(const QString& name, TwipRect place, const Look& look, int columns);
 
 private:
     QWidget* form_;

@@ -2,6 +2,8 @@
 
 #include "core/startup.h"
 #include "core/store.h"
+#include "screens/exam/exam_board.h"
+#include "screens/exam/result_sheet.h"
 #include "screens/exam/score_history.h"
 #include "screens/startup/bank_choice.h"
 #include "screens/startup/main_board.h"
@@ -42,14 +44,16 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
+    case Screen::ExamBoard:
+        return new ExamBoard(ctx_);
+    case Screen::ResultSheet:
+        return new ResultSheet(ctx_, owner);
     case Screen::ChapterPicker:
     case Screen::PaperPicker:
     case Screen::ExamInstructions:
     case Screen::ExamSettings:
     case Screen::PracticeBoard:
     case Screen::CompactPracticeBoard:
-    case Screen::ExamBoard:
-    case Screen::ResultSheet:
     case Screen::ColourScheme:
     case Screen::QuestionEditor:
         return nullptr; // not part of the program yet
