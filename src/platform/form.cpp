@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,6 +46,10 @@ QFont fontOf(const Look& look) {
 
 void FormBuilder::setClientSize(int widthTwips, int heightTwips) {
     form_->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+void FormBuilder::setResizableClientSize(int widthTwips, int heightTwips) {
+    form_->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
 }
 
 void FormBuilder::setBackground(quint32 bgr) {
@@ -96,6 +103,55 @@ Label* FormBuilder::picture(const QString& name, TwipRect place, const QPixmap& 
     label->setGeometry(place.pixels());
     label->setPixmap(picture.scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return label;
+}
+
+namespace {
+
+void applyLook(QWidget* w, const Look& look) {
+    w->setFont(fontOf(look));
+    QPalette pal = w->palette();
+    if (look.fore)
+        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
+    if (look.back) {
+        pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+}
+
+} // namespace
+
+QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* box = new QCheckBox(caption, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    applyLook(box, look);
+    return box;
+}
+
+QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* button = new QRadioButton(caption, form_);
+    button->setObjectName(name);
+    button->setGeometry(place.pixels());
+    applyLook(button, look);
+    return button;
+}
+
+QComboBox* FormBuilder::comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                                 const QString& text, bool editable) {
+    auto* box = new QComboBox(form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setFont(fontOf(look));
+    box->setEditable(editable);
+    box->addItems(items);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setEditText(text);
+    } else {
+        box->setCurrentIndex(static_cast<int>(items.indexOf(text)));
+    }
+    return box;
 }
 
 QTimer* FormBuilder::timer(const QString& name, int intervalMs, bool enabled) {
