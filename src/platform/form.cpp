@@ -45,25 +45,14 @@ QFont fontOf(const Look& look) {
     return font;
 }
 
-// Caption colour and filled background of tick boxes and option buttons.
-void applyLook(QWidget* w, const Look& look) {
-    w->setFont(fontOf(look));
-    QPalette pal = w->palette();
-    if (look.fore) {
-        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
-        pal.setColor(QPalette::ButtonText, bgrColour(*look.fore));
-    }
-    if (look.back) {
-        pal.setColor(QPalette::Window, bgrColour(*look.back));
-        w->setAutoFillBackground(true);
-    }
-    w->setPalette(pal);
-}
-
 } // namespace
 
 void FormBuilder::setClientSize(int widthTwips, int heightTwips) {
     form_->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+void FormBuilder::setResizableClientSize(int widthTwips, int heightTwips) {
+    form_->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
 }
 
 void FormBuilder::setBackground(quint32 bgr) {
@@ -119,6 +108,55 @@ Label* FormBuilder::picture(const QString& name, TwipRect place, const QPixmap& 
     return label;
 }
 
+namespace {
+
+void applyLook(QWidget* w, const Look& look) {
+    w->setFont(fontOf(look));
+    QPalette pal = w->palette();
+    if (look.fore)
+        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
+    if (look.back) {
+        pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+}
+
+} // namespace
+
+QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* box = new QCheckBox(caption, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    applyLook(box, look);
+    return box;
+}
+
+QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* button = new QRadioButton(caption, form_);
+    button->setObjectName(name);
+    button->setGeometry(place.pixels());
+    applyLook(button, look);
+    return button;
+}
+
+QComboBox* FormBuilder::comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                                 const QString& text, bool editable) {
+    auto* box = new QComboBox(form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setFont(fontOf(look));
+    box->setEditable(editable);
+    box->addItems(items);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setEditText(text);
+    } else {
+        box->setCurrentIndex(static_cast<int>(items.indexOf(text)));
+    }
+    return box;
+}
+
 QTimer* FormBuilder::timer(const QString& name, int intervalMs, bool enabled) {
     auto* timer = new QTimer(form_);
     timer->setObjectName(name);
@@ -139,33 +177,6 @@ QTreeWidget* FormBuilder::listView(const QString& name, TwipRect place) {
     return list;
 }
 
-QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption) {
-    auto* box = new QCheckBox(caption, form_);
-    box->setObjectName(name);
-    box->setGeometry(place.pixels());
-    applyLook(box, look);
-    return box;
-}
-
-QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption) {
-    auto* button = new QRadioButton(caption, form_);
-    button->setObjectName(name);
-    button->setGeometry(place.pixels());
-    applyLook(button, look);
-    return button;
-}
-
-QComboBox* FormBuilder::comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
-                                 const QString& text) {
-    auto* box = new QComboBox(form_);
-    box->setObjectName(name);
-    box->setGeometry(place.pixels());
-    box->setFont(fontOf(look));
-    box->addItems(items);
-    box->setCurrentIndex(static_cast<int>(items.indexOf(text)));
-    return box;
-}
-
 QListWidget* FormBuilder::listBox(const QString& name, TwipRect place, const Look& look, int columns) {
     auto* list = new QListWidget(form_);
     list->setObjectName(name);
@@ -180,6 +191,7 @@ QListWidget* FormBuilder::listBox(const QString& name, TwipRect place, const Loo
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
     list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideNone);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int columnWidth = list->contentsRect().width() / std::max(columns, 1);

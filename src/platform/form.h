@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -70,20 +71,22 @@ public:
 
     // The screen's client area and its place in the middle of the screen.
     void setClientSize(int widthTwips, int heightTwips);
+    // The client area of a resizable screen at its designed size.
+    void setResizableClientSize(int widthTwips, int heightTwips);
     void setBackground(quint32 bgr);
     void setBackground(const QPixmap& picture);
 
     Label* label(const QString& name, TwipRect place, const Look& look, const QString& text = {});
     QPushButton* button(const QString& name, TwipRect place, const Look& look, const QString& caption);
     Label* picture(const QString& name, TwipRect place, const QPixmap& picture);
+    // Tick boxes and option buttons are left-aligned; a `back` colour fills them.
+    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption);
+    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
+    // A drop-down box with its list; an editable one also takes typed text.
+    QComboBox* comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                        const QString& text, bool editable);
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
-    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
-    // Option buttons with the same parent form one group unless placed in a QButtonGroup.
-    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
-    // A drop-down list (not editable) showing `text`, which is one of `items`.
-    QComboBox* comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
-                        const QString& text);
     // A list box whose items run down each column and then on to the next,
     // `columns` columns across its width.
     QListWidget* listBox(const QString& name, TwipRect place, const Look& look, int columns);

@@ -4,13 +4,16 @@
 #include "core/store.h"
 #include "core/stores.h"
 #include "fakeplatform.h"
+#include "screens/boards/picture_pane.h"
 #include "screens/exam/exam_board.h"
 #include "screens/exam/result_sheet.h"
 #include "screens/selection/builders.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -319,6 +322,36 @@ private slots:
         board->pageTurnTimer->stop();
         QTest::mouseClick(board->optionBoxes[0], Qt::LeftButton);
         QVERIFY(!board->pageTurnTimer->isActive());
+    }
+
+    void picturesPlacementAndTextSize() {
+        Exam exam({{1, 1, QStringLiteral("1")}, {2, 6, QStringLiteral("1")}});
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        exam.state.bankDb->execute(QStringLiteral("update q set pic=? where id=2"), {png});
+        ExamBoard* board = exam.start();
+        QVERIFY(board->picturePane->isHidden());
+        QCOMPARE(board->studioLabel->text(), QStringLiteral("工作室"));
+        const int shortPane = board->picturePane->height();
+        board->nextButton->click();
+        QVERIFY(board->picturePane->isVisibleTo(board));
+        QCOMPARE(board->picturePane->document(), png);
+        QVERIFY(board->picturePane->height() > 2 * shortPane);
+        // A larger window keeps the case question's placement, stretched.
+        board->resize(board->width() * 2, board->height());
+        QCOMPARE(board->optionRows[0]->x(), 2 * twipsToPixels(600));
+        QVERIFY(board->optionRows[0]->y() > board->optionRows[2]->y());
+        emit board->textSizeBox->activated(static_cast<int>(board->textSizeBox->findText(QStringLiteral("24"))));
+        QTest::mouseClick(board->boldBox, Qt::LeftButton);
+        for (QLabel* text : {static_cast<QLabel*>(board->questionLabel), static_cast<QLabel*>(board->optionRows[4])}) {
+            QCOMPARE(text->font().pointSizeF(), 24.0);
+            QVERIFY(text->font().bold());
+        }
+        QCOMPARE(board->headerLabel->font().pointSizeF(), 12.0);
     }
 
     void handInScoresOnceAndTheSheetCorrects() {

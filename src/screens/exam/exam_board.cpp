@@ -3,6 +3,8 @@
 #include "core/codec.h"
 #include "core/scoring.h"
 #include "core/store.h"
+#include "screens/boards/board_canvas.h"
+#include "screens/boards/picture_pane.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -116,13 +118,13 @@ QString clockText(int seconds) {
 ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     SessionState& s = ctx_.state;
     FormBuilder ui(this);
-    resize(twipsToPixels(kCanvasWidth), twipsToPixels(kCanvasHeight));
+    ui.setResizableClientSize(kCanvasWidth, kCanvasHeight);
 
     const Look text{.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft};
     const Look tick{.font = QStringLiteral("宋体"), .points = 10.5};
     const Look command{.font = QStringLiteral("宋体"), .points = 12};
 
-    picturePane = new Label(this);
+    picturePane = new PicturePane(ctx_.platform.messages, s.programFolder, this);
     picturePane->setObjectName(QStringLiteral("picturePane"));
     picturePane->setGeometry(TwipRect{270, 120, 12015, 2055}.pixels());
     studioLabel = ui.label(QStringLiteral("studioLabel"), {540, 480, 11415, 975},
@@ -138,7 +140,7 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     for (int k = 0; k < 5; ++k) {
         const TwipRect button{220, kRowTops[k] + kButtonDrop, 255, 255};
         optionButtons[k] = ui.optionButton(QStringLiteral("optionButtons[%1]").arg(k), button, tick);
-        optionBoxes[k] = ui.tickBox(QStringLiteral("optionBoxes[%1]").arg(k), button, tick);
+        optionBoxes[k] = ui.tickBox(QStringLiteral("optionBoxes[%1]").arg(k), button, tick, QString());
         optionRows[k] = ui.label(QStringLiteral("optionRows[%1]").arg(k), {600, kRowTops[k], 11775, 555}, text);
         optionRows[k]->setTextFormat(Qt::PlainText);
         // The rows are the learner's target; the keyboard answers without focus on them.
@@ -156,8 +158,8 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     lastButton = ui.button(QStringLiteral("lastButton"), {6720, 7560, 1095, 615}, command, QStringLiteral("最末题"));
     handInButton = ui.button(QStringLiteral("handInButton"), {7920, 7560, 1095, 615}, command, QStringLiteral("交卷"));
     boldBox = ui.tickBox(QStringLiteral("boldBox"), {9360, 7680, 1155, 375}, tick, QStringLiteral("文字加粗"));
-    textSizeBox =
-        ui.comboBox(QStringLiteral("textSizeBox"), {10560, 7680, 735, 360}, command, kTextSizes, QStringLiteral("12"));
+    textSizeBox = ui.comboBox(QStringLiteral("textSizeBox"), {10560, 7680, 735, 360}, command, kTextSizes,
+                              QStringLiteral("12"), false);
     calculatorPicture = ui.picture(QStringLiteral("calculatorPicture"), {11640, 7560, 720, 600},
                                    calculatorIcon(TwipRect{0, 0, 720, 600}.pixels().size()));
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
@@ -171,6 +173,24 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     questionPanel->lower();
     picturePane->raise();
 
+    // Every control stretches with the window; the text size and weight are the learner's.
+    canvas_ = new BoardCanvas(this, QSizeF(kCanvasWidth, kCanvasHeight), QSize(kCanvasWidth, kCanvasHeight));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{picturePane, calculatorPicture, questionPanel, questionLabel, countdownLabel,
+                                         headerLabel, studioLabel, answerLabel, autoTurnBox, showAnswersBox, boldBox,
+                                         previousButton, nextButton, handInButton, lastButton, firstButton})
+        canvas_->add(w);
+    canvas_->add(markBox, BoardCanvas::Fit::KeepHeight);
+    canvas_->add(textSizeBox, BoardCanvas::Fit::KeepSize);
+    for (int k = 0; k < 5; ++k) {
+        canvas_->add(optionRows[k]);
+        canvas_->add(optionButtons[k]);
+        canvas_->add(optionBoxes[k]);
+    }
+    canvas_->governTexts(
+        {questionLabel, answerLabel, optionRows[0], optionRows[1], optionRows[2], optionRows[3], optionRows[4]});
+    canvas_->attachTextControls(textSizeBox, boldBox);
+
     for (int k = 0; k < 5; ++k) {
         connect(optionRows[k], &Label::clicked, this, [this, k] { chooseOption(k); });
         connect(optionButtons[k], &QRadioButton::clicked, this, [this, k] { optionSelected(k); });
@@ -178,8 +198,6 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     }
     connect(markBox, &QCheckBox::clicked, this, &ExamBoard::markChanged);
     connect(showAnswersBox, &QCheckBox::clicked, this, &ExamBoard::showAnswersChanged);
-    connect(boldBox, &QCheckBox::clicked, this, &ExamBoard::boldChanged);
-    connect(textSizeBox, &QComboBox::activated, this, &ExamBoard::textSizeChosen);
     connect(firstButton, &QPushButton::clicked, this, &ExamBoard::first);
     connect(previousButton, &QPushButton::clicked, this, &ExamBoard::previous);
     connect(nextButton, &QPushButton::clicked, this, &ExamBoard::next);
@@ -229,40 +247,19 @@ void ExamBoard::setRowColour(int k, quint32 bgr) {
     optionRows[k]->repaint();
 }
 
-void ExamBoard::placeTop(QWidget* w, double canvasTop) {
-    w->move(w->x(), static_cast<int>(std::lround(canvasTop * height() / kCanvasHeight)));
-}
-
-void ExamBoard::placeHeight(QWidget* w, double canvasHeight) {
-    w->resize(w->width(), static_cast<int>(std::lround(canvasHeight * height() / kCanvasHeight)));
-}
-
 void ExamBoard::applyPlacement(Placement placement) {
     const bool tall = placement == Placement::Tall;
-    placeHeight(picturePane, tall ? 5000 : 2075.468);
-    placeTop(countdownLabel, tall ? 5305.647 : 2312.709);
-    placeTop(headerLabel, tall ? 5305.647 : 2312.709);
-    placeTop(markBox, tall ? 5305.647 : 2302.709);
-    placeTop(optionRows[0], tall ? 5787.072 : 4320);
-    placeTop(optionRows[1], tall ? 6438.496 : 4965);
-    placeTop(optionButtons[0], tall ? 5887.072 : 4440);
-    placeTop(optionButtons[1], tall ? 6538.496 : 5085);
+    canvas_->setHeight(picturePane, tall ? 5000 : 2075.468);
+    canvas_->setTop(countdownLabel, tall ? 5305.647 : 2312.709);
+    canvas_->setTop(headerLabel, tall ? 5305.647 : 2312.709);
+    canvas_->setTop(markBox, tall ? 5305.647 : 2302.709);
+    canvas_->setTop(optionRows[0], tall ? 5787.072 : 4320);
+    canvas_->setTop(optionRows[1], tall ? 6438.496 : 4965);
+    canvas_->setTop(optionButtons[0], tall ? 5887.072 : 4440);
+    canvas_->setTop(optionButtons[1], tall ? 6538.496 : 5085);
 }
 
-void ExamBoard::showPicture() {
-    const Recordset& rs = *ctx_.state.sessionRs;
-    const QVariant pic = rs.value(QStringLiteral("pic"));
-    if (pic.isNull()) {
-        picturePane->hide();
-        return;
-    }
-    QPixmap picture;
-    picture.loadFromData(pic.toByteArray());
-    auto* pane = static_cast<Label*>(picturePane);
-    pane->setPixmap(picture);
-    pane->setAlignment(Qt::AlignCenter);
-    picturePane->show();
-}
+void ExamBoard::showPicture() { ShowQuestionPicture(*ctx_.state.sessionRs, *picturePane); }
 
 void ExamBoard::clearChoices() {
     optionGroup_->setExclusive(false);
@@ -457,28 +454,6 @@ void ExamBoard::showAnswersChanged(bool shown) {
         answerLabel->clear();
 }
 
-void ExamBoard::textSizeChosen(int index) {
-    bool ok = false;
-    const double points = textSizeBox->itemText(index).toDouble(&ok);
-    if (!ok || points <= 0)
-        return;
-    for (Label* w :
-         {questionLabel, answerLabel, optionRows[0], optionRows[1], optionRows[2], optionRows[3], optionRows[4]}) {
-        QFont f = w->font();
-        f.setPointSizeF(points);
-        w->setFont(f);
-    }
-}
-
-void ExamBoard::boldChanged(bool bold) {
-    for (Label* w :
-         {questionLabel, answerLabel, optionRows[0], optionRows[1], optionRows[2], optionRows[3], optionRows[4]}) {
-        QFont f = w->font();
-        f.setBold(bold);
-        w->setFont(f);
-    }
-}
-
 void ExamBoard::startCalculator() {
     if (!ctx_.platform.calculator.start())
         report(QStringLiteral("没有找到可以启动的计算器程序。"));
@@ -574,7 +549,5 @@ void ExamBoard::keyPressEvent(QKeyEvent* event) {
     else
         QWidget::keyPressEvent(event);
 }
-
-void ExamBoard::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
 } // namespace quillon

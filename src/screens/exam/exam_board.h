@@ -17,7 +17,8 @@ class QTimer;
 
 namespace quillon {
 
-class ResultSheet;
+class BoardCanvas;
+class PicturePane;
 
 // The timed exam board: free navigation without feedback, marks, page turning
 // by itself, a countdown and the hand-in that opens the result sheet.
@@ -27,7 +28,7 @@ public:
     // Starts the countdown and shows the current row of `sessionRs`.
     explicit ExamBoard(AppContext& ctx);
 
-    QWidget* picturePane;
+    PicturePane* picturePane;
     Label* studioLabel;
     Label* headerLabel;
     Label* countdownLabel;
@@ -77,8 +78,6 @@ public:
     void optionTicked(int k, bool ticked);
     void markChanged(bool marked);
     void showAnswersChanged(bool shown);
-    void textSizeChosen(int index);
-    void boldChanged(bool bold);
     void startCalculator();
 
     // Closes the board at the end of the exam, without handing in.
@@ -98,7 +97,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class Placement { Short, Tall };
@@ -111,10 +109,9 @@ private:
     void computeTimeUsed();
     void report(const QString& message);
     void setRowColour(int k, quint32 bgr);
-    void placeTop(QWidget* w, double canvasTop);
-    void placeHeight(QWidget* w, double canvasHeight);
 
     AppContext& ctx_;
+    BoardCanvas* canvas_;
     QButtonGroup* optionGroup_;
     // The question on screen: its position in the session (0 for none) and
     // its type, which decides how its choice is read.
