@@ -294,15 +294,17 @@ private slots:
         QTest::keyClick(board, Qt::Key_Left);
         QCOMPARE(exam.state.currentPos, 1);
         QTest::keyClick(board, Qt::Key_2);
-        QTest::keyClick(board, Qt::Key_Right);
+        // Choosing puts the focus on 下一题, whose arrow keys would otherwise move the focus.
+        QTest::keyClick(board->nextButton, Qt::Key_Right);
         QCOMPARE(exam.state.givenAnswers[1], QStringLiteral("2"));
+        QCOMPARE(exam.state.currentPos, 2);
         QTest::keyClick(board, Qt::Key_C);
-        QTest::keyClick(board, Qt::Key_A);
-        QTest::keyClick(board, Qt::Key_End);
+        QTest::keyClick(board->nextButton, Qt::Key_A);
+        QTest::keyClick(board->nextButton, Qt::Key_End);
         QCOMPARE(exam.state.givenAnswers[2], QStringLiteral("13"));
         QCOMPARE(exam.state.currentPos, 3);
         QTest::keyClick(board, Qt::Key_E); // no third option on a judge question
-        QTest::keyClick(board, Qt::Key_Home);
+        QTest::keyClick(board->previousButton, Qt::Key_Home);
         QCOMPARE(exam.state.givenAnswers[3], QString());
         QCOMPARE(exam.state.currentPos, 1);
     }

@@ -47,10 +47,13 @@ constexpr int kCase = 6;
 // types with one option button.
 bool answeredByTicks(int tx) { return tx == kMulti || tx == kIndefinite; }
 
+// Fills a control with a colour; tick boxes and option buttons fill with the
+// window colour too, not their button colour.
 void setBack(QWidget* w, quint32 bgr) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, bgrColour(bgr));
     w->setPalette(pal);
+    w->setBackgroundRole(QPalette::Window);
     w->setAutoFillBackground(true);
 }
 
@@ -196,6 +199,9 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
         connect(optionButtons[k], &QRadioButton::clicked, this, [this, k] { optionSelected(k); });
         connect(optionBoxes[k], &QCheckBox::clicked, this, [this, k](bool ticked) { optionTicked(k, ticked); });
     }
+    for (QWidget* w : std::initializer_list<QWidget*>{firstButton, previousButton, nextButton, lastButton, handInButton,
+                                                      markBox, showAnswersBox, autoTurnBox, boldBox})
+        w->installEventFilter(this);
     connect(markBox, &QCheckBox::clicked, this, &ExamBoard::markChanged);
     connect(showAnswersBox, &QCheckBox::clicked, this, &ExamBoard::showAnswersChanged);
     connect(firstButton, &QPushButton::clicked, this, &ExamBoard::first);
@@ -487,7 +493,8 @@ void ExamBoard::handInFrom(bool closing) {
         computeTimeUsed();
         s.score = s.isMockExam ? ExamScore(s) : static_cast<float>(FirstCorrectRate(s));
         try {
-            UpdateHistoryCounters(s);
+            if (s.sessionRs)
+                UpdateHistoryCounters(s);
         } catch (const StoreError& e) {
             report(e.message());
         }
@@ -532,9 +539,12 @@ void ExamBoard::closeEvent(QCloseEvent* event) {
     handIn();
 }
 
-void ExamBoard::keyPressEvent(QKeyEvent* event) {
+// A–E and 1–5 act as a click on that option row; ← → previous and next; Home and End the first and last question.
+bool ExamBoard::answerKey(const QKeyEvent* event) {
     const int key = event->key();
-    if (key >= Qt::Key_A && key <= Qt::Key_E && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key >= Qt::Key_A && key <= Qt::Key_E)
         chooseOption(key - Qt::Key_A);
     else if (key >= Qt::Key_1 && key <= Qt::Key_5)
         chooseOption(key - Qt::Key_1);
@@ -547,7 +557,21 @@ void ExamBoard::keyPressEvent(QKeyEvent* event) {
     else if (key == Qt::Key_End)
         last();
     else
+        return false;
+    return true;
+}
+
+void ExamBoard::keyPressEvent(QKeyEvent* event) {
+    if (!answerKey(event))
         QWidget::keyPressEvent(event);
+}
+
+// Buttons and tick boxes would take the arrow keys to move the focus: the
+// board answers them first.
+bool ExamBoard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && answerKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quillon

@@ -97,6 +97,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Placement { Short, Tall };
@@ -105,6 +106,7 @@ private:
     void applyPlacement(Placement placement);
     void clearChoices();
     void goTo(int position);
+    bool answerKey(const QKeyEvent* event);
     void handInFrom(bool closing);
     void computeTimeUsed();
     void report(const QString& message);
