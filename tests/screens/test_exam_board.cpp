@@ -288,6 +288,20 @@ private slots:
         QVERIFY(board->markBox->isChecked());
     }
 
+    void aTypeTheBoardDoesNotKnowShowsNoChoices() {
+        Exam exam({{1, 1, QStringLiteral("3")}, {2, 4, QStringLiteral("1")}});
+        ExamBoard* board = exam.start();
+        clickRow(board, 2);
+        board->nextButton->click();
+        QVERIFY(board->headerLabel->text().startsWith(QStringLiteral("其他题型 (试题号2")));
+        for (int k = 0; k < 5; ++k)
+            QVERIFY(board->optionRows[k]->isHidden() && board->optionButtons[k]->isHidden());
+        QTest::keyClick(board, Qt::Key_C);
+        board->previousButton->click();
+        QCOMPARE(exam.state.givenAnswers[1], QStringLiteral("3"));
+        QCOMPARE(exam.state.givenAnswers[2], QString());
+    }
+
     void keysAnswerAndMove() {
         Exam exam({{1, 1, QStringLiteral("2")}, {2, 2, QStringLiteral("13")}, {3, 3, QStringLiteral("1")}});
         ExamBoard* board = exam.start();
