@@ -2,6 +2,8 @@
 
 #include "core/startup.h"
 #include "core/store.h"
+#include "screens/boards/compact_practice_board.h"
+#include "screens/boards/practice_board.h"
 #include "screens/exam/score_history.h"
 #include "screens/startup/bank_choice.h"
 #include "screens/startup/main_board.h"
@@ -47,7 +49,9 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
     case Screen::ExamInstructions:
     case Screen::ExamSettings:
     case Screen::PracticeBoard:
+        return new PracticeBoard(ctx_);
     case Screen::CompactPracticeBoard:
+        return new CompactPracticeBoard(ctx_);
     case Screen::ExamBoard:
     case Screen::ResultSheet:
     case Screen::ColourScheme:
