@@ -2,6 +2,8 @@
 
 #include "core/startup.h"
 #include "core/store.h"
+#include "screens/boards/compact_practice_board.h"
+#include "screens/boards/practice_board.h"
 #include "screens/exam/exam_board.h"
 #include "screens/exam/result_sheet.h"
 #include "screens/exam/score_history.h"
@@ -44,6 +46,10 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
+    case Screen::PracticeBoard:
+        return new PracticeBoard(ctx_);
+    case Screen::CompactPracticeBoard:
+        return new CompactPracticeBoard(ctx_);
     case Screen::ExamBoard:
         return new ExamBoard(ctx_);
     case Screen::ResultSheet:
@@ -52,8 +58,6 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
     case Screen::PaperPicker:
     case Screen::ExamInstructions:
     case Screen::ExamSettings:
-    case Screen::PracticeBoard:
-    case Screen::CompactPracticeBoard:
     case Screen::ColourScheme:
     case Screen::QuestionEditor:
         return nullptr; // not part of the program yet

@@ -370,6 +370,16 @@ private slots:
         QCOMPARE(board->headerLabel->font().pointSizeF(), 12.0);
     }
 
+    void calculatorMissingIsReported() {
+        Exam exam({{1, 1, QStringLiteral("1")}});
+        ExamBoard* board = exam.start();
+        exam.fakes.calculator.installed = false;
+        QTest::mouseClick(board->calculatorPicture, Qt::LeftButton);
+        QCOMPARE(exam.fakes.calculator.started, 1);
+        QCOMPARE(exam.fakes.messages.shown.size(), 1);
+        QCOMPARE(exam.fakes.messages.shown[0].title, QStringLiteral("工作室"));
+    }
+
     void handInScoresOnceAndTheSheetCorrects() {
         // 2 single and 1 multiple at 2 points, 2 judge at 1 point less 0.5 per wrong one, 1 indefinite at 2.
         Exam exam({{1, 1, QStringLiteral("2")},

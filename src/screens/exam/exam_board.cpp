@@ -5,13 +5,13 @@
 #include "core/store.h"
 #include "screens/boards/board_canvas.h"
 #include "screens/boards/picture_pane.h"
+#include "screens/common/pictures.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -85,30 +85,6 @@ QList<int> optionsOf(const QString& code) {
     return out;
 }
 
-// A small pocket calculator: display and a grid of keys.
-QPixmap calculatorIcon(QSize size) {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(size.width() * 0.18, 1, size.width() * 0.64, size.height() - 2);
-    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
-    p.setBrush(QColor(0x70, 0x78, 0x88));
-    p.drawRoundedRect(body, 4, 4);
-    const QRectF screen(body.left() + 3, body.top() + 3, body.width() - 6, body.height() * 0.25);
-    p.setBrush(QColor(0xC8, 0xE6, 0xC8));
-    p.drawRect(screen);
-    const double keyW = (body.width() - 6) / 3.0;
-    const double keyH = (body.bottom() - screen.bottom() - 5) / 4.0;
-    p.setPen(Qt::NoPen);
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) {
-            p.setBrush(r == 3 && c == 2 ? QColor(0xF0, 0x90, 0x40) : QColor(0xF4, 0xF4, 0xF4));
-            p.drawRect(QRectF(body.left() + 3 + c * keyW + 1, screen.bottom() + 3 + r * keyH + 1, keyW - 2, keyH - 2));
-        }
-    return pm;
-}
-
 } // namespace
 
 QString clockText(int seconds) {
@@ -164,7 +140,7 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     textSizeBox = ui.comboBox(QStringLiteral("textSizeBox"), {10560, 7680, 735, 360}, command, kTextSizes,
                               QStringLiteral("12"), false);
     calculatorPicture = ui.picture(QStringLiteral("calculatorPicture"), {11640, 7560, 720, 600},
-                                   calculatorIcon(TwipRect{0, 0, 720, 600}.pixels().size()));
+                                   pictures::calculator(TwipRect{0, 0, 720, 600}.pixels().size()));
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
     calculatorPicture->setCursor(Qt::PointingHandCursor);
     answerLabel = ui.label(QStringLiteral("answerLabel"), {135, 8280, 12375, 1935}, text);
@@ -462,7 +438,7 @@ void ExamBoard::showAnswersChanged(bool shown) {
 
 void ExamBoard::startCalculator() {
     if (!ctx_.platform.calculator.start())
-        report(QStringLiteral("没有找到可以启动的计算器程序。"));
+        report(QStringLiteral("没有找到可用的计算器程序，请先在系统中安装一个计算器。"));
 }
 
 void ExamBoard::tick() {
