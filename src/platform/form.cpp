@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -18,6 +20,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -82,6 +86,12 @@ void applyColours(QWidget* w, const Look& look) {
     w->setPalette(pal);
 }
 
+// The font and colours of a look; a `back` colour fills the control.
+void applyLook(QWidget* w, const Look& look) {
+    w->setFont(fontOf(look));
+    applyColours(w, look);
+}
+
 } // namespace
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
@@ -102,6 +112,10 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 
 void FormBuilder::setClientSize(int widthTwips, int heightTwips) {
     form_->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+void FormBuilder::setResizableClientSize(int widthTwips, int heightTwips) {
+    form_->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
 }
 
 void FormBuilder::setBackground(quint32 bgr) {
@@ -157,6 +171,39 @@ Label* FormBuilder::picture(const QString& name, TwipRect place, const QPixmap& 
     return label;
 }
 
+QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* box = new QCheckBox(caption, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    applyLook(box, look);
+    return box;
+}
+
+QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* button = new QRadioButton(caption, form_);
+    button->setObjectName(name);
+    button->setGeometry(place.pixels());
+    applyLook(button, look);
+    return button;
+}
+
+QComboBox* FormBuilder::comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                                 const QString& text, bool editable) {
+    auto* box = new QComboBox(form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setFont(fontOf(look));
+    box->setEditable(editable);
+    box->addItems(items);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setEditText(text);
+    } else {
+        box->setCurrentIndex(static_cast<int>(items.indexOf(text)));
+    }
+    return box;
+}
+
 QTimer* FormBuilder::timer(const QString& name, int intervalMs, bool enabled) {
     auto* timer = new QTimer(form_);
     timer->setObjectName(name);
@@ -175,41 +222,6 @@ QTreeWidget* FormBuilder::listView(const QString& name, TwipRect place) {
     list->setAllColumnsShowFocus(true);
     list->header()->setStretchLastSection(false);
     return list;
-}
-
-namespace {
-
-// Fills a control with the look's back colour and sets its font and text colour.
-void applyLook(QWidget* w, const Look& look) {
-    w->setFont(fontOf(look));
-    QPalette pal = w->palette();
-    if (look.fore)
-        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
-    if (look.back) {
-        // Buttons fill with their Button role, panels with Window.
-        pal.setColor(QPalette::Window, bgrColour(*look.back));
-        pal.setColor(QPalette::Button, bgrColour(*look.back));
-        w->setAutoFillBackground(true);
-    }
-    w->setPalette(pal);
-}
-
-} // namespace
-
-QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& text) {
-    auto* button = new QRadioButton(text, form_);
-    button->setObjectName(name);
-    button->setGeometry(place.pixels());
-    applyLook(button, look);
-    return button;
-}
-
-QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look& look, const QString& text) {
-    auto* box = new QCheckBox(text, form_);
-    box->setObjectName(name);
-    box->setGeometry(place.pixels());
-    applyLook(box, look);
-    return box;
 }
 
 QFrame* FormBuilder::panel(const QString& name, TwipRect place, const Look& look) {
@@ -256,6 +268,28 @@ QGroupBox* FormBuilder::frame(const QString& name, TwipRect place, const Look& l
     frame->setFont(fontOf(look));
     applyColours(frame, look);
     return frame;
+}
+
+QListWidget* FormBuilder::listBox(const QString& name, TwipRect place, const Look& look, int columns) {
+    auto* list = new QListWidget(form_);
+    list->setObjectName(name);
+    list->setGeometry(place.pixels());
+    list->setFont(fontOf(look));
+    if (look.back) {
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Base, bgrColour(*look.back));
+        list->setPalette(pal);
+    }
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int columnWidth = list->contentsRect().width() / std::max(columns, 1);
+    list->setGridSize(QSize(columnWidth, QFontMetrics(list->font()).height() + 4));
+    return list;
 }
 
 void shrinkToFit(QLabel* label) {

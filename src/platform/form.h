@@ -9,13 +9,16 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -95,17 +98,22 @@ public:
 
     // The screen's client area and its place in the middle of the screen.
     void setClientSize(int widthTwips, int heightTwips);
+    // The client area of a resizable screen at its designed size.
+    void setResizableClientSize(int widthTwips, int heightTwips);
     void setBackground(quint32 bgr);
     void setBackground(const QPixmap& picture);
 
     Label* label(const QString& name, TwipRect place, const Look& look, const QString& text = {});
     QPushButton* button(const QString& name, TwipRect place, const Look& look, const QString& caption);
     Label* picture(const QString& name, TwipRect place, const QPixmap& picture);
+    // Tick boxes and option buttons are left-aligned; a `back` colour fills them.
+    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption);
+    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
+    // A drop-down box with its list; an editable one also takes typed text.
+    QComboBox* comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                        const QString& text, bool editable);
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
-    // An option button; buttons with the same parent widget exclude each other.
-    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
-    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption);
     // Text boxes hold centred text in the look's font.
     TextBox* textBox(const QString& name, TwipRect place, const Look& look, const QString& text = {});
     // A borderless panel filled with the look's back colour; its controls are
@@ -117,6 +125,9 @@ public:
     // A borderless, transparent area that scrolls its content widget
     // vertically when the content grows taller than the area.
     QScrollArea* scrollArea(const QString& name, TwipRect place);
+    // A list box whose items run down each column and then on to the next,
+    // `columns` columns across its width.
+    QListWidget* listBox(const QString& name, TwipRect place, const Look& look, int columns);
 
 private:
     QWidget* form_;

@@ -4,6 +4,10 @@
 #include "core/store.h"
 #include "screens/exam/exam_instructions.h"
 #include "screens/exam/exam_settings.h"
+#include "screens/boards/compact_practice_board.h"
+#include "screens/boards/practice_board.h"
+#include "screens/exam/exam_board.h"
+#include "screens/exam/result_sheet.h"
 #include "screens/exam/score_history.h"
 #include "screens/selection/chapter_picker.h"
 #include "screens/selection/paper_picker.h"
@@ -46,6 +50,14 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
+    case Screen::PracticeBoard:
+        return new PracticeBoard(ctx_);
+    case Screen::CompactPracticeBoard:
+        return new CompactPracticeBoard(ctx_);
+    case Screen::ExamBoard:
+        return new ExamBoard(ctx_);
+    case Screen::ResultSheet:
+        return new ResultSheet(ctx_, owner);
     case Screen::ExamInstructions:
         return new ExamInstructions(ctx_);
     case Screen::ExamSettings:
@@ -54,10 +66,6 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new ChapterPicker(ctx_);
     case Screen::PaperPicker:
         return new PaperPicker(ctx_);
-    case Screen::PracticeBoard:
-    case Screen::CompactPracticeBoard:
-    case Screen::ExamBoard:
-    case Screen::ResultSheet:
     case Screen::ColourScheme:
     case Screen::QuestionEditor:
         return nullptr; // not part of the program yet

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/form.h"
+#include "screens/common/context.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace quillon {
+
+class BoardCanvas;
+class PicturePane;
+
+// The timed exam board: free navigation without feedback, marks, page turning
+// by itself, a countdown and the hand-in that opens the result sheet.
+class ExamBoard : public QWidget, public ReturningBoard {
+    Q_OBJECT
+public:
+    // Starts the countdown and shows the current row of `sessionRs`.
+    explicit ExamBoard(AppContext& ctx);
+
+    PicturePane* picturePane;
+    Label* studioLabel;
+    Label* headerLabel;
+    Label* countdownLabel;
+    QCheckBox* markBox;
+    Label* questionPanel;
+    Label* questionLabel;
+    std::array<QRadioButton*, 5> optionButtons;
+    std::array<QCheckBox*, 5> optionBoxes;
+    std::array<Label*, 5> optionRows;
+    QCheckBox* showAnswersBox;
+    QCheckBox* autoTurnBox;
+    QPushButton* firstButton;
+    QPushButton* previousButton;
+    QPushButton* nextButton;
+    QPushButton* lastButton;
+    QPushButton* handInButton;
+    QCheckBox* boldBox;
+    QComboBox* textSizeBox;
+    Label* calculatorPicture;
+    Label* answerLabel;
+    QTimer* countdownTimer;
+    QTimer* pageTurnTimer;
+
+    // Shows the current row of `sessionRs`, with its picture.
+    void showQuestion();
+    // The same without reloading the picture (显答案).
+    void showAnswers();
+    // Stores the on-screen choice of the current question into `givenAnswers`.
+    void recordAnswer();
+    // 交卷, time-up, or closing the board before the first hand-in: scores the
+    // first time only, hides the board and shows the result sheet.
+    void handIn();
+
+    // Countdown, once a second.
+    void tick();
+    // Page turning by itself: fires once and goes on to the next question.
+    void turnPage();
+
+    void first();
+    void previous();
+    void next();
+    void last();
+
+    // A click on option row k (0 = A).
+    void chooseOption(int k);
+    void optionSelected(int k);
+    void optionTicked(int k, bool ticked);
+    void markChanged(bool marked);
+    void showAnswersChanged(bool shown);
+    void startCalculator();
+
+    // Closes the board at the end of the exam, without handing in.
+    void finish();
+
+    // ReturningBoard
+    void applyColours() override;
+    void showCurrentQuestion() override { showQuestion(); }
+
+    // Seconds of the whole exam and seconds left; wide enough for any length
+    // the settings accept.
+    int totalSeconds = 0;
+    int remainingSeconds = 0;
+    // True once a hand-in has run on this board.
+    bool handInPressed = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Placement { Short, Tall };
+    void render(bool withPicture);
+    void showPicture();
+    void applyPlacement(Placement placement);
+    void clearChoices();
+    void goTo(int position);
+    bool answerKey(const QKeyEvent* event);
+    void handInFrom(bool closing);
+    void computeTimeUsed();
+    void report(const QString& message);
+    void setRowColour(int k, quint32 bgr);
+
+    AppContext& ctx_;
+    BoardCanvas* canvas_;
+    QButtonGroup* optionGroup_;
+    // The question on screen: its position in the session (0 for none) and
+    // its type, which decides how its choice is read.
+    int shownPos_ = 0;
+    int shownTx_ = 0;
+    bool rendering_ = false;
+    bool finishing_ = false;
+    QPointer<QWidget> sheet_;
+};
+
+// Seconds as h:mm:ss with unpadded hours (0:05:07).
+QString clockText(int seconds);
+
+} // namespace quillon
