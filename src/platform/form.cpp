@@ -1,12 +1,16 @@
 #include "form.h"
 
+#include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -98,6 +102,49 @@ Label* FormBuilder::picture(const QString& name, TwipRect place, const QPixmap& 
     return label;
 }
 
+namespace {
+
+void applyLook(QWidget* w, const Look& look) {
+    w->setFont(fontOf(look));
+    QPalette pal = w->palette();
+    if (look.fore)
+        pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
+    if (look.back) {
+        pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+}
+
+// Text boxes colour their editing area (Base) and its text (Text).
+void applyTextLook(QWidget* w, const Look& look) {
+    w->setFont(fontOf(look));
+    QPalette pal = w->palette();
+    if (look.fore)
+        pal.setColor(QPalette::Text, bgrColour(*look.fore));
+    if (look.back)
+        pal.setColor(QPalette::Base, bgrColour(*look.back));
+    w->setPalette(pal);
+}
+
+} // namespace
+
+QCheckBox* FormBuilder::tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* box = new QCheckBox(caption, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    applyLook(box, look);
+    return box;
+}
+
+QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption) {
+    auto* button = new QRadioButton(caption, form_);
+    button->setObjectName(name);
+    button->setGeometry(place.pixels());
+    applyLook(button, look);
+    return button;
+}
+
 QTimer* FormBuilder::timer(const QString& name, int intervalMs, bool enabled) {
     auto* timer = new QTimer(form_);
     timer->setObjectName(name);
@@ -116,6 +163,27 @@ QTreeWidget* FormBuilder::listView(const QString& name, TwipRect place) {
     list->setAllColumnsShowFocus(true);
     list->header()->setStretchLastSection(false);
     return list;
+}
+
+QLineEdit* FormBuilder::textBox(const QString& name, TwipRect place, const Look& look, const QString& text) {
+    auto* box = new QLineEdit(text, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    applyTextLook(box, look);
+    return box;
+}
+
+QPlainTextEdit* FormBuilder::multiLineTextBox(const QString& name, TwipRect place, const Look& look,
+                                              const QString& text) {
+    auto* box = new QPlainTextEdit(text, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setTabChangesFocus(true);
+    applyTextLook(box, look);
+    return box;
 }
 
 void shrinkToFit(QLabel* label) {

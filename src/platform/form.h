@@ -11,7 +11,11 @@
 
 #include <optional>
 
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTimer;
 class QTreeWidget;
 class QWidget;
@@ -72,8 +76,15 @@ public:
     Label* label(const QString& name, TwipRect place, const Look& look, const QString& text = {});
     QPushButton* button(const QString& name, TwipRect place, const Look& look, const QString& caption);
     Label* picture(const QString& name, TwipRect place, const QPixmap& picture);
+    // Tick boxes and option buttons are left-aligned; a `back` colour fills them.
+    QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption);
+    QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
+    // A one-line text box and a multi-line one (word-wrapped, with a vertical
+    // scroll bar when needed); `back` fills the text area, `fore` is the text.
+    QLineEdit* textBox(const QString& name, TwipRect place, const Look& look, const QString& text = {});
+    QPlainTextEdit* multiLineTextBox(const QString& name, TwipRect place, const Look& look, const QString& text = {});
 
 private:
     QWidget* form_;

@@ -2,6 +2,8 @@
 
 #include "core/startup.h"
 #include "core/store.h"
+#include "screens/custom/colour_scheme.h"
+#include "screens/custom/question_editor.h"
 #include "screens/exam/score_history.h"
 #include "screens/startup/bank_choice.h"
 #include "screens/startup/main_board.h"
@@ -42,6 +44,10 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
+    case Screen::ColourScheme:
+        return new ColourScheme(ctx_, owner);
+    case Screen::QuestionEditor:
+        return new QuestionEditor(ctx_, owner);
     case Screen::ChapterPicker:
     case Screen::PaperPicker:
     case Screen::ExamInstructions:
@@ -50,8 +56,6 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
     case Screen::CompactPracticeBoard:
     case Screen::ExamBoard:
     case Screen::ResultSheet:
-    case Screen::ColourScheme:
-    case Screen::QuestionEditor:
         return nullptr; // not part of the program yet
     }
     return nullptr;
