@@ -110,7 +110,9 @@ void applyLook(QWidget* w, const Look& look) {
     if (look.fore)
         pal.setColor(QPalette::WindowText, bgrColour(*look.fore));
     if (look.back) {
+        // Buttons fill with the Button role by default; these fill with Window.
         pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setBackgroundRole(QPalette::Window);
         w->setAutoFillBackground(true);
     }
     w->setPalette(pal);

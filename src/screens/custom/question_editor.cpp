@@ -96,6 +96,11 @@ QuestionEditor::QuestionEditor(AppContext& ctx, QWidget* owner) : ctx_(ctx), boa
     returnButton =
         ui.button(QStringLiteral("returnButton"), {7800, 7440, 1815, 615}, command, QStringLiteral("不保存返回"));
     centreOnScreen(this);
+    // The answer controls reach a little under the option texts; their letters stay on top.
+    for (size_t i = 0; i < 5; ++i) {
+        optionButtons[i]->raise();
+        tickBoxes[i]->raise();
+    }
 
     for (size_t i = 0; i < 5; ++i) {
         connect(tickBoxes[i], &QCheckBox::toggled, this, &QuestionEditor::rebuildAnswerCode);
