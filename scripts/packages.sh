@@ -19,7 +19,8 @@ quillon_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building needs: compiler, CMake and Ninja, Qt 6 and SQLCipher.
-QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libqrencode-dev)
+# What building needs: compiler, CMake and Ninja, Qt 6, SQLCipher, and libcanberra
+# for the answer sounds (the desktop's library for short event sounds).
+QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libqrencode-dev libcanberra-dev)
 # What running needs besides: Chinese fonts for the 宋体 and 黑体 substitutes.
 QUILLON_RUN_PACKAGES=(fonts-noto-cjk fonts-wqy-microhei)

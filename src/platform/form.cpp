@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -47,6 +48,10 @@ QFont fontOf(const Look& look) {
 
 void FormBuilder::setClientSize(int widthTwips, int heightTwips) {
     form_->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+void FormBuilder::setResizableClientSize(int widthTwips, int heightTwips) {
+    form_->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
 }
 
 void FormBuilder::setBackground(quint32 bgr) {
@@ -145,6 +150,23 @@ QRadioButton* FormBuilder::optionButton(const QString& name, TwipRect place, con
     button->setGeometry(place.pixels());
     applyLook(button, look);
     return button;
+}
+
+QComboBox* FormBuilder::comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                                 const QString& text, bool editable) {
+    auto* box = new QComboBox(form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setFont(fontOf(look));
+    box->setEditable(editable);
+    box->addItems(items);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setEditText(text);
+    } else {
+        box->setCurrentIndex(static_cast<int>(items.indexOf(text)));
+    }
+    return box;
 }
 
 QTimer* FormBuilder::timer(const QString& name, int intervalMs, bool enabled) {

@@ -8,10 +8,12 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -70,6 +72,8 @@ public:
 
     // The screen's client area and its place in the middle of the screen.
     void setClientSize(int widthTwips, int heightTwips);
+    // The client area of a resizable screen at its designed size.
+    void setResizableClientSize(int widthTwips, int heightTwips);
     void setBackground(quint32 bgr);
     void setBackground(const QPixmap& picture);
 
@@ -79,6 +83,9 @@ public:
     // Tick boxes and option buttons are left-aligned; a `back` colour fills them.
     QCheckBox* tickBox(const QString& name, TwipRect place, const Look& look, const QString& caption);
     QRadioButton* optionButton(const QString& name, TwipRect place, const Look& look, const QString& caption = {});
+    // A drop-down box with its list; an editable one also takes typed text.
+    QComboBox* comboBox(const QString& name, TwipRect place, const Look& look, const QStringList& items,
+                        const QString& text, bool editable);
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
     // A one-line text box and a multi-line one (word-wrapped, with a vertical

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -13,6 +14,8 @@
 #include <QSysInfo>
 #include <QTime>
 #include <QUrl>
+
+#include <canberra.h>
 
 namespace quillon {
 
@@ -89,10 +92,40 @@ public:
     }
 };
 
-class NoSound final : public SoundService {
+// Desktop event sounds through libcanberra, which plays them on its own
+// thread. Without a sound server or device, or without the file, nothing is
+// heard and nothing is reported: a missing sound never stops a practice.
+class DesktopSounds final : public SoundService {
 public:
-    // Answer sounds arrive with the practice boards.
-    void play(const QString&) override {}
+    ~DesktopSounds() override {
+        if (context_)
+            ca_context_destroy(context_);
+    }
+    void play(const QString& wavFile) override {
+        if (!QFileInfo(wavFile).isFile() || !ready())
+            return;
+        const QByteArray path = QFile::encodeName(wavFile);
+        ca_context_play(context_, 0, CA_PROP_MEDIA_FILENAME, path.constData(), CA_PROP_MEDIA_ROLE, "event", nullptr);
+    }
+
+private:
+    bool ready() {
+        if (tried_)
+            return context_ != nullptr;
+        tried_ = true;
+        if (ca_context_create(&context_) != CA_SUCCESS) {
+            context_ = nullptr;
+            return false;
+        }
+        ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Quillon", nullptr);
+        if (ca_context_open(context_) != CA_SUCCESS) {
+            ca_context_destroy(context_);
+            context_ = nullptr;
+        }
+        return context_ != nullptr;
+    }
+    ca_context* context_ = nullptr;
+    bool tried_ = false;
 };
 
 class QtColours final : public ColourService {
@@ -145,7 +178,7 @@ struct QtPlatform::Impl {
     QtMessages messages;
     DesktopWeb web;
     HostMachine machine;
-    NoSound sounds;
+    DesktopSounds sounds;
     QtColours colours;
     DesktopCalculator calculator;
     SystemClock clock;

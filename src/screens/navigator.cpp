@@ -2,6 +2,8 @@
 
 #include "core/startup.h"
 #include "core/store.h"
+#include "screens/boards/compact_practice_board.h"
+#include "screens/boards/practice_board.h"
 #include "screens/custom/colour_scheme.h"
 #include "screens/custom/question_editor.h"
 #include "screens/exam/score_history.h"
@@ -48,12 +50,14 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new ColourScheme(ctx_, owner);
     case Screen::QuestionEditor:
         return new QuestionEditor(ctx_, owner);
+    case Screen::PracticeBoard:
+        return new PracticeBoard(ctx_);
+    case Screen::CompactPracticeBoard:
+        return new CompactPracticeBoard(ctx_);
     case Screen::ChapterPicker:
     case Screen::PaperPicker:
     case Screen::ExamInstructions:
     case Screen::ExamSettings:
-    case Screen::PracticeBoard:
-    case Screen::CompactPracticeBoard:
     case Screen::ExamBoard:
     case Screen::ResultSheet:
         return nullptr; // not part of the program yet

@@ -70,9 +70,10 @@ class FakeCalculator final : public CalculatorService {
 public:
     bool start() override {
         ++started;
-        return true;
+        return installed;
     }
     int started = 0;
+    bool installed = true; // false: no calculator on this desktop
 };
 
 class FakeClock final : public ClockService {

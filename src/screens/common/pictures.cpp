@@ -186,6 +186,25 @@ QPixmap backArrow(QSize size) {
     return pm;
 }
 
+QPixmap calculator(QSize size) {
+    QPixmap pm = canvas(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = size.width(), h = size.height();
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+    p.setBrush(QColor(0x5a, 0x63, 0x70));
+    p.drawRoundedRect(QRectF(w * 0.12, 1, w * 0.76, h - 2), w * 0.08, w * 0.08);
+    p.setBrush(QColor(0xc8, 0xe6, 0xc9));
+    p.drawRect(QRectF(w * 0.2, h * 0.08, w * 0.6, h * 0.2));
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) {
+            p.setBrush(row == 3 && col == 2 ? QColor(0xf0, 0x8a, 0x24) : QColor(0xee, 0xee, 0xee));
+            p.drawRect(QRectF(w * (0.2 + col * 0.21), h * (0.36 + row * 0.155), w * 0.17, h * 0.11));
+        }
+    return pm;
+}
+
 QCursor linkCursor() {
     QPixmap pm = canvas(QSize(32, 32));
     QPainter p(&pm);

@@ -18,6 +18,8 @@ QPixmap bankChoiceBackground(QSize size);
 // A scannable QR code of the text; a plain frame when the text is empty or too long.
 QPixmap qrCode(const QString& text, QSize size);
 QPixmap backArrow(QSize size = QSize(32, 32));
+// A small desk calculator, the answer boards' button that starts the calculator.
+QPixmap calculator(QSize size);
 // The hand-shaped pointer of links and bank slots.
 QCursor linkCursor();
 QIcon appIcon();

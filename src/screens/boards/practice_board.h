@@ -1,0 +1,29 @@
+#pragma once
+
+#include "screens/boards/practice_board_base.h"
+
+namespace quillon {
+
+class PicturePane;
+
+// The practice board with a picture pane, for sessions with indefinite or case questions.
+class PracticeBoard : public PracticeBoardBase {
+    Q_OBJECT
+public:
+    explicit PracticeBoard(AppContext& ctx);
+
+    PicturePane* picturePane;
+    Label* studioLabel;
+
+    // Shows the current row of `sessionRs`: header, mark, picture, the layout of its type and its view.
+    void ShowWideQuestion();
+
+protected:
+    void showQuestion() override { ShowWideQuestion(); }
+
+private:
+    void setShortLayout();
+    void setTallLayout();
+};
+
+} // namespace quillon

@@ -1,0 +1,479 @@
+// The practice boards: answer marks and history counters, the rate, the
+// dialogues at the end of the list and at hand-in, redo passes, the score row,
+// pictures and layouts, countdowns, keys, links and a bank that cannot be written.
+#include "fakeplatform.h"
+#include "testsupport.h"
+
+#include "core/codec.h"
+#include "core/settings.h"
+#include "core/store.h"
+#include "core/stores.h"
+#include "screens/boards/compact_practice_board.h"
+#include "screens/boards/picture_pane.h"
+#include "screens/boards/practice_board.h"
+#include "screens/selection/builders.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace quillon;
+using namespace quillon::test;
+
+namespace {
+
+// Creates the practice boards as the program does and records every other screen asked for.
+class BoardNavigator final : public Navigator {
+public:
+    AppContext* ctx = nullptr;
+    QList<Screen> asked;
+    QList<QPointer<QWidget>> boards;
+    QWidget* show(Screen screen, QWidget*) override {
+        asked << screen;
+        QWidget* w = nullptr;
+        if (screen == Screen::PracticeBoard)
+            w = new PracticeBoard(*ctx);
+        else if (screen == Screen::CompactPracticeBoard)
+            w = new CompactPracticeBoard(*ctx);
+        if (!w)
+            return nullptr;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        boards << w;
+        return w;
+    }
+};
+
+struct Row {
+    int id;
+    int tx;
+    QString da = QStringLiteral("1");
+    QString jx;
+    QString zsd;
+    QVariant pic;
+};
+
+struct Practice {
+    TempProgram program;
+    SessionState state;
+    FakePlatform fakes;
+    BoardNavigator navigator;
+    AppContext ctx{state, fakes.platform, navigator};
+
+    explicit Practice(const QList<Row>& rows) {
+        navigator.ctx = &ctx;
+        program.attach(state);
+        program.createScoreStore();
+        program.createBankStore(QStringLiteral("q"));
+        OpenBankDb(state);
+        state.questionKey = state.explanationKey = textKey();
+        QList<QuestionSpec> specs;
+        for (const Row& r : rows)
+            specs << QuestionSpec{.id = r.id, .tx = r.tx, .da = r.da};
+        insertQuestions(*state.bankDb, QStringLiteral("q"), specs);
+        for (const Row& r : rows) {
+            state.bankDb->execute(QStringLiteral("update q set tm=?, jx=?, zsd=?, pic=? where id=?"),
+                                  {EncodeText(QStringLiteral("第%1题题干").arg(r.id), state.questionKey),
+                                   r.jx.isEmpty() ? QVariant() : QVariant(EncodeText(r.jx, state.explanationKey)),
+                                   r.zsd.isEmpty() ? QVariant() : QVariant(r.zsd), r.pic, r.id});
+            switch (r.tx) {
+            case 1:
+                ++state.countSingle;
+                break;
+            case 2:
+                ++state.countMulti;
+                break;
+            case 3:
+                ++state.countJudge;
+                break;
+            case 5:
+                ++state.countIndef;
+                break;
+            default:
+                ++state.countCase;
+                break;
+            }
+        }
+        state.bankTable = QStringLiteral("q");
+        state.bankShortName = QStringLiteral("基础练习");
+        state.practiceMode = QStringLiteral("章节练习");
+        state.chapterLabel = QStringLiteral("第1章");
+        state.paperTitle = QStringLiteral("经济法基础");
+        state.studioTitle = QStringLiteral("测试工作室");
+        state.machineName = QStringLiteral("study-pc");
+        state.plannedCount = static_cast<int>(rows.size());
+        StartPractice(ctx);
+    }
+    ~Practice() {
+        for (const QPointer<QWidget>& w : std::as_const(navigator.boards))
+            if (w) {
+                auto* b = qobject_cast<PracticeBoardBase*>(w.data());
+                if (b && !b->finishing())
+                    b->finishPractice();
+                delete w.data();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    PracticeBoardBase* board() const {
+        for (auto it = navigator.boards.crbegin(); it != navigator.boards.crend(); ++it)
+            if (*it)
+                return qobject_cast<PracticeBoardBase*>(it->data());
+        return nullptr;
+    }
+    // A value of the bank as stored, read through a connection of its own.
+    QVariant stored(int id, const char* column) const {
+        auto db = Connection::open(program.bankPath(), databasePassword());
+        auto rs = db->query(QStringLiteral("select %1 from q where id=?").arg(QLatin1String(column)), {id});
+        return rs->value(0);
+    }
+    QList<QVariantList> scoreRows() const {
+        auto db = Connection::open(program.scorePath(), databasePassword());
+        auto rs = db->query(QStringLiteral("select 练习方式, 成绩, 已答, 用时, 题量 from score"));
+        QList<QVariantList> out;
+        for (; !rs->eof(); rs->moveNext())
+            out << QVariantList{rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4)};
+        return out;
+    }
+    QStringList messages() const {
+        QStringList out;
+        for (const ShownMessage& m : fakes.messages.shown)
+            out << m.text;
+        return out;
+    }
+};
+
+QString rowText(PracticeBoardBase* b, int i) { return b->optionRows[static_cast<size_t>(i)]->text(); }
+
+} // namespace
+
+class TestPracticeBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void rateAndTimeTexts() {
+        QCOMPARE(practiceRateOf(29, 100), 28);
+        QCOMPARE(practiceRateOf(0, 5), 0);
+        QCOMPARE(practiceRateOf(7, 7), 100);
+        QCOMPARE(practiceRateOf(1, 3), 33);
+        QCOMPARE(elapsedTimeText(0), QStringLiteral("0:00:00"));
+        QCOMPARE(elapsedTimeText(307), QStringLiteral("0:05:07"));
+        QCOMPARE(elapsedTimeText(100000), QStringLiteral("27:46:40"));
+    }
+
+    void theClockCountsPastTheOldLimit() {
+        Practice p({{.id = 1, .tx = 1}});
+        PracticeBoardBase* b = p.board();
+        b->elapsedSeconds = 32767;
+        b->tickClock();
+        QCOMPARE(b->clockLabel->text(), QStringLiteral("已用时间 9:06:08"));
+    }
+
+    void firstAnswerCountsOnceAndRepeatsAreSilent() {
+        Practice p({{.id = 1,
+                     .tx = 1,
+                     .da = QStringLiteral("2"),
+                     .jx = QStringLiteral("解析一"),
+                     .zsd = QStringLiteral("考点一")},
+                    {.id = 2, .tx = 1}});
+        PracticeBoardBase* b = p.board();
+        QVERIFY(qobject_cast<CompactPracticeBoard*>(b));
+        QCOMPARE(b->windowTitle(), QStringLiteral("经济法基础——共2题  测试工作室  机号：study-pc"));
+        QCOMPARE(b->headerLabel->text(), QStringLiteral("单项选择 (试题号1，已做0次，做对0次)"));
+        QCOMPARE(b->questionLabel->text(), QStringLiteral("1、第1题题干"));
+        QCOMPARE(rowText(b, 1), QStringLiteral("B、b"));
+        QVERIFY(b->optionRows[4]->isHidden());
+        b->soundBox->setChecked(true);
+
+        b->clickOptionRow(0); // wrong
+        QVERIFY(b->wrongMark->isVisible());
+        QCOMPARE(p.fakes.sounds.played, QStringList{p.program.folder() + QStringLiteral("/data/mc1.wav")});
+        QCOMPARE(b->explanationLabel->text(), QStringLiteral("  【正确答案：B】 解析一考点一"));
+        QCOMPARE(b->rateLabel->text(), QStringLiteral("首正率：0%"));
+        QCOMPARE(p.stored(1, "selnum").toInt(), 2); // stored at once
+
+        b->clickOptionRow(1); // right, but no longer the first answer
+        QVERIFY(b->rightMark->isVisible());
+        QVERIFY(!b->wrongMark->isVisible());
+        QCOMPARE(p.state.givenAnswers[1], QStringLiteral("2"));
+        QCOMPARE(p.fakes.sounds.played.size(), 1);
+        QCOMPARE(p.state.firstTryCount, 1);
+        QCOMPARE(p.state.firstRightCount, 0);
+        QCOMPARE(p.state.answeredCount, 1);
+        QCOMPARE(p.stored(1, "selnum").toInt(), 2);
+        QCOMPARE(p.stored(1, "rightnum").toInt(), 1);
+        QCOMPARE(p.stored(1, "havesel").toInt(), 1);
+
+        b->next();
+        QCOMPARE(b->explanationLabel->text(), QString());
+        b->clickOptionRow(0); // right at the first try: no explanation, so only the letters
+        QCOMPARE(b->explanationLabel->text(), QStringLiteral("  【正确答案：A】 "));
+        QCOMPARE(p.stored(2, "havesel").toInt(), 0);
+        QCOMPARE(p.stored(2, "rightnum").toInt(), 2);
+        QCOMPARE(b->rateLabel->text(), QStringLiteral("首正率：50%"));
+        // Coming back redraws the stored answer without counting it.
+        b->previous();
+        QVERIFY(b->optionButtons[1]->isChecked());
+        QVERIFY(b->rightMark->isVisible());
+        QCOMPARE(p.state.firstTryCount, 2);
+        QCOMPARE(p.state.answeredCount, 2);
+        QCOMPARE(b->headerLabel->text(), QStringLiteral("单项选择 (试题号1，已做1次，做对0次)"));
+        b->previous(); // at the first question it stays there
+        QCOMPARE(p.state.sessionRs->absolutePosition(), 1);
+    }
+
+    void confirmingAMultipleAnswer() {
+        Practice p({{.id = 1, .tx = 2, .da = QStringLiteral("13")}, {.id = 2, .tx = 3}});
+        PracticeBoardBase* b = p.board();
+        b->soundBox->setChecked(true);
+        QVERIFY(b->confirmButton->isVisible());
+        QVERIFY(b->optionBoxes[0]->isVisible());
+        QVERIFY(!b->optionButtons[0]->isVisible());
+
+        b->confirm(); // nothing ticked: a wrong first answer that leaves the question unanswered
+        QVERIFY(b->wrongMark->isVisible());
+        QCOMPARE(p.state.givenAnswers[1], QString());
+        QCOMPARE(p.state.firstTryCount, 1);
+        QCOMPARE(p.stored(1, "selnum").toInt(), 2);
+        QCOMPARE(b->explanationLabel->text(), QStringLiteral("  【正确答案：AC】 "));
+        b->confirm(); // still unanswered, so it counts again
+        QCOMPARE(p.state.firstTryCount, 2);
+        QCOMPARE(p.stored(1, "selnum").toInt(), 3);
+
+        b->clickOptionRow(0);
+        b->clickOptionRow(2);
+        QVERIFY(b->optionBoxes[2]->isChecked());
+        b->confirm();
+        QVERIFY(b->rightMark->isVisible());
+        QCOMPARE(p.state.givenAnswers[1], QStringLiteral("13"));
+        QCOMPARE(p.state.firstRightCount, 1);
+        QCOMPARE(p.stored(1, "rightnum").toInt(), 2);
+        QCOMPARE(p.stored(1, "havesel").toInt(), 0);
+        b->confirm(); // a repeated confirm sounds again and counts nothing
+        QCOMPARE(p.fakes.sounds.played.size(), 4);
+        QCOMPARE(p.fakes.sounds.played.last(), p.program.folder() + QStringLiteral("/data/mc2.wav"));
+        QCOMPARE(p.state.firstTryCount, 3);
+        QCOMPARE(p.state.answeredCount, 3);
+
+        b->next(); // a judge question
+        QVERIFY(!b->confirmButton->isVisible());
+        QCOMPARE(rowText(b, 0), QStringLiteral("A、正确"));
+        QVERIFY(!b->optionRows[2]->isVisible());
+        b->previous(); // the stored ticks come back
+        QVERIFY(b->optionBoxes[0]->isChecked() && b->optionBoxes[2]->isChecked() && !b->optionBoxes[1]->isChecked());
+    }
+
+    void aRedoPassHoldsTheMissedQuestionsAndTheScoreCountsAllPasses() {
+        Practice p({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}, {.id = 3, .tx = 1}});
+        QPointer<PracticeBoardBase> first = p.board();
+        first->elapsedSeconds = 100;
+        first->pageTurnBox->setChecked(true);
+        first->chooseOption(0);
+        first->next();
+        first->chooseOption(1); // wrong
+        first->next();
+        first->chooseOption(0);
+        first->next(); // past the end: redo? (yes)
+        QCOMPARE(p.messages(), QStringList{QStringLiteral("是否错题重做？")});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        PracticeBoardBase* second = p.board();
+        QVERIFY(second->isVisible());
+        QCOMPARE(second->windowTitle(), QStringLiteral("经济法基础——共3题  测试工作室  机号：study-pc"));
+        QCOMPARE(second->questionLabel->text(), QStringLiteral("1、第2题题干"));
+        QCOMPARE(second->elapsedSeconds, 100);
+        QVERIFY(second->pageTurnBox->isChecked());
+        QCOMPARE(second->rateLabel->text(), QStringLiteral("首正率：66%"));
+        QCOMPARE(p.state.sessionRs->recordCount(), 1);
+        QVERIFY(p.scoreRows().isEmpty());
+
+        second->chooseOption(0);
+        second->next(); // every question right at a first try: congratulated, no question asked
+        QCOMPARE(p.messages().last(), QStringLiteral("恭喜你，已全部正确！"));
+        QCOMPARE(p.scoreRows().size(), 1);
+        const QVariantList row = p.scoreRows().first();
+        QCOMPARE(row[0].toString(), QStringLiteral("章节练习"));
+        QCOMPARE(row[1].toInt(), 75); // 3 of 4 first answers
+        QCOMPARE(row[2].toInt(), 4);
+        QCOMPARE(row[3].toString(), QStringLiteral("0:01:40"));
+        QCOMPARE(p.navigator.asked.count(Screen::MainBoard), 1);
+        QVERIFY(!p.state.bankDb);
+        QVERIFY(!p.state.sessionRs);
+    }
+
+    void handInAndClosingFinishExactlyOnce() {
+        Practice p({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}});
+        PracticeBoardBase* b = p.board();
+        p.fakes.messages.answers = {MessageAnswer::No};
+        b->handIn();
+        QCOMPARE(p.messages(), QStringList{QStringLiteral("还没有全部做完或做对，确认交卷？")});
+        QVERIFY(b->isVisible());
+        QVERIFY(p.scoreRows().isEmpty());
+        b->handIn(); // yes
+        QCOMPARE(p.scoreRows().size(), 1);
+        QCOMPARE(p.scoreRows().first()[1].toInt(), 0);
+        QCOMPARE(p.scoreRows().first()[3].toString(), QStringLiteral("0:00:00"));
+        QVERIFY(!b->isVisible());
+        b->close();
+        QCOMPARE(p.scoreRows().size(), 1);
+        QCOMPARE(p.navigator.asked.count(Screen::MainBoard), 1);
+
+        Practice q({{.id = 1, .tx = 1}});
+        q.board()->close(); // the window's close box
+        QCOMPARE(q.scoreRows().size(), 1);
+        QCOMPARE(q.navigator.asked.count(Screen::MainBoard), 1);
+
+        Practice r({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}});
+        r.fakes.messages.answers = {MessageAnswer::No};
+        r.board()->next();
+        r.board()->next(); // past the end: no redo
+        QCOMPARE(r.messages(), QStringList{QStringLiteral("是否错题重做？")});
+        QCOMPARE(r.scoreRows().size(), 1);
+    }
+
+    void theWideBoardShowsPicturesAndKeepsTheTallLayoutOnResize() {
+        const QByteArray picture = [] {
+            QImage image(40, 20, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QByteArray bytes;
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            image.save(&out, "PNG");
+            return bytes;
+        }();
+        Practice p({{.id = 1, .tx = 5, .da = QStringLiteral("12"), .pic = picture},
+                    {.id = 2, .tx = 6},
+                    {.id = 3, .tx = 6, .pic = picture}});
+        auto* b = qobject_cast<PracticeBoard*>(p.board());
+        QVERIFY(b);
+        QVERIFY(b->picturePane->isVisible());
+        QCOMPARE(b->picturePane->document(), picture);
+        QCOMPARE(b->headerLabel->text().left(4), QStringLiteral("案例分析"));
+        QCOMPARE(b->canvas->placeOf(b->headerLabel).top(), 2312.709);
+
+        b->next(); // a case question without a picture: the studio title shows, the layout is tall
+        QVERIFY(!b->picturePane->isVisible());
+        QVERIFY(b->studioLabel->isVisible());
+        QCOMPARE(b->studioLabel->text(), QStringLiteral("测试工作室"));
+        QCOMPARE(rowText(b, 1), QStringLiteral("B、不会"));
+        const double tallTop = 5305.647;
+        QCOMPARE(b->canvas->placeOf(b->headerLabel).top(), tallTop);
+        b->resize(b->width() * 2, b->height() * 2);
+        QCOMPARE(b->headerLabel->y(), qRound(tallTop * b->height() / 10408));
+
+        b->next(); // with a picture the question text stays in sight above it
+        QVERIFY(b->picturePane->isVisible());
+        QVERIFY(b->questionLabel->geometry().bottom() < b->picturePane->geometry().top());
+
+        b->previous();
+        b->previous(); // back to the short layout
+        QCOMPARE(b->canvas->placeOf(b->headerLabel).top(), 2312.709);
+        QVERIFY(b->questionLabel->geometry().top() > b->picturePane->geometry().bottom());
+        QCOMPARE(b->picturePane->document(), picture);
+    }
+
+    void keysAnswerAndNavigate() {
+        Practice p({{.id = 1, .tx = 1, .da = QStringLiteral("2")}, {.id = 2, .tx = 2, .da = QStringLiteral("13")}});
+        PracticeBoardBase* b = p.board();
+        QApplication::setActiveWindow(b);
+        QVERIFY(QTest::qWaitForWindowActive(b));
+        QTest::keyClick(b, Qt::Key_B);
+        QCOMPARE(p.state.givenAnswers[1], QStringLiteral("2"));
+        QTest::keyClick(b, Qt::Key_Right);
+        QCOMPARE(p.state.sessionRs->absolutePosition(), 2);
+        QTest::keyClick(b, Qt::Key_1);
+        QTest::keyClick(b, Qt::Key_C);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(p.state.givenAnswers[2], QStringLiteral("13"));
+        QTest::keyClick(b, Qt::Key_Left);
+        QCOMPARE(p.state.sessionRs->absolutePosition(), 1);
+        QVERIFY(b->optionRows[0]->toolTip().contains(QStringLiteral("A")));
+        QVERIFY(b->nextButton->toolTip().contains(QStringLiteral("→")));
+        // Digits typed into a seconds box stay there.
+        b->pageTurnSeconds->lineEdit()->setFocus();
+        QTest::keyClick(b->pageTurnSeconds->lineEdit(), Qt::Key_3);
+        QCOMPARE(p.state.givenAnswers[1], QStringLiteral("2"));
+    }
+
+    void secondsBoxesKeepTheLastValidLength() {
+        Practice p({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}, {.id = 3, .tx = 1}});
+        PracticeBoardBase* b = p.board();
+        b->pageTurnBox->setChecked(true);
+        const QList<QPair<QString, int>> cases = {{QStringLiteral("abc"), 1000}, {QStringLiteral("2.5"), 2500},
+                                                  {QStringLiteral("0"), 2500},   {QStringLiteral("61"), 2500},
+                                                  {QStringLiteral("60"), 60000}, {QStringLiteral("-3"), 60000}};
+        for (const auto& [text, ms] : cases) {
+            b->pageTurnSeconds->setEditText(text);
+            b->clickOptionRow(0);
+            QCOMPARE(b->pageTurnTimer->interval(), ms);
+            QVERIFY(b->pageTurnTimer->isActive());
+        }
+        // Typing starts a running countdown over with the new length.
+        b->pageTurnSeconds->lineEdit()->clear();
+        QTest::keyClicks(b->pageTurnSeconds->lineEdit(), QStringLiteral("4"));
+        QCOMPARE(b->pageTurnTimer->interval(), 4000);
+        QVERIFY(b->pageTurnTimer->isActive());
+        b->pageTurnRunsOut();
+        QCOMPARE(p.state.sessionRs->absolutePosition(), 2);
+        // A hidden board stops its countdowns, and one that runs out then does nothing.
+        b->clickOptionRow(0);
+        b->hide();
+        QVERIFY(!b->pageTurnTimer->isActive());
+        b->pageTurnRunsOut();
+        QCOMPARE(p.state.sessionRs->absolutePosition(), 2);
+        QVERIFY(b->clockTimer->isActive());
+    }
+
+    void linksMarkAndCalculator() {
+        Practice p({{.id = 1, .tx = 1}});
+        PracticeBoardBase* b = p.board();
+        p.state.wideBoard = true;
+        b->openColourScheme();
+        b->openQuestionEditor();
+        QCOMPARE(p.navigator.asked.mid(1), (QList<Screen>{Screen::ColourScheme, Screen::QuestionEditor}));
+        QVERIFY(!p.state.wideBoard);
+        QVERIFY(b->isVisible());
+        QCOMPARE(p.messages().size(), 2);
+        QVERIFY(p.messages().first().contains(QStringLiteral("暂未提供")));
+
+        b->markBox->click();
+        QCOMPARE(p.stored(1, "bz").toInt(), 1);
+        b->markBox->click();
+        QCOMPARE(p.stored(1, "bz").toInt(), 0);
+
+        b->startCalculator();
+        QCOMPARE(p.messages().size(), 2);
+        p.fakes.calculator.installed = false;
+        b->startCalculator();
+        QVERIFY(p.messages().last().contains(QStringLiteral("计算器")));
+    }
+
+    void aBankThatCannotBeWrittenIsReportedOnceAndThePracticeGoesOn() {
+        Practice p({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}});
+        PracticeBoardBase* b = p.board();
+        p.state.bankDb->execute(QStringLiteral("PRAGMA query_only=1"));
+        b->chooseOption(0);
+        QCOMPARE(p.messages().size(), 1);
+        QVERIFY(p.messages().first().contains(QStringLiteral("只读")));
+        QVERIFY(b->rightMark->isVisible());
+        QCOMPARE(p.state.firstRightCount, 1);
+        b->next();
+        b->chooseOption(1);
+        b->markBox->click();
+        QCOMPARE(p.messages().size(), 1);
+        QCOMPARE(p.stored(1, "selnum").toInt(), 1);
+        b->handIn();
+        QCOMPARE(p.scoreRows().size(), 1);
+        QCOMPARE(p.scoreRows().first()[1].toInt(), 50);
+    }
+};
+
+QTEST_MAIN(TestPracticeBoard)
+#include "test_practice_board.moc"
