@@ -6,9 +6,11 @@
 #include "core/store.h"
 #include "core/stores.h"
 #include "fakeplatform.h"
+#include "screens/boards/practice_board_base.h"
 #include "screens/custom/colour_scheme.h"
 #include "screens/custom/question_editor.h"
 #include "screens/navigator.h"
+#include "screens/selection/builders.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -16,8 +18,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -531,6 +535,59 @@ private slots:
         // Another search service, named by its address.
         QCOMPARE(searchPageAddress(QStringLiteral("https://search.example/"), QStringLiteral("a b")),
                  QStringLiteral("https://search.example/s?wd=a%20b"));
+    }
+
+    // ---- both, from a real practice board ----
+
+    void practiceBoardComesBackRecolouredAndRedrawn() {
+        TempProgram program;
+        SessionState state;
+        FakePlatform fakes;
+        ScreenNavigator navigator{state, fakes.platform};
+        program.attach(state);
+        program.createScoreStore();
+        program.createBankStore(QStringLiteral("q"));
+        OpenBankDb(state);
+        state.questionKey = state.explanationKey = textKey();
+        state.studioTitle = QStringLiteral("工作室");
+        insertQuestions(*state.bankDb, QStringLiteral("q"), {{.id = 1, .tx = 1, .da = QStringLiteral("2")}});
+        state.bankDb->execute(QStringLiteral("update q set tm=?, jx=? where id=1"),
+                              {EncodeText(QStringLiteral("题干"), state.questionKey),
+                               EncodeText(QStringLiteral("旧解析"), state.explanationKey)});
+        state.bankTable = QStringLiteral("q");
+        state.countSingle = state.plannedCount = 1;
+        QPointer<PracticeBoardBase> board = qobject_cast<PracticeBoardBase*>(StartPractice(navigator.context()));
+        QVERIFY(board);
+        // The board holds the session record; it goes before the record does.
+        const auto cleanup = qScopeGuard([&] {
+            delete board.data();
+            closeAll();
+        });
+
+        QTest::mouseClick(board->colourLink, Qt::LeftButton);
+        QVERIFY(!board->isVisible());
+        QCOMPARE(shown<ColourScheme>().size(), 1);
+        ColourScheme* scheme = shown<ColourScheme>().first();
+        QTest::mouseClick(scheme->darkSchemeButton, Qt::LeftButton);
+        QTest::mouseClick(scheme->saveButton, Qt::LeftButton);
+        QTest::mouseClick(scheme->returnButton, Qt::LeftButton);
+        QVERIFY(board->isVisible());
+        QCOMPARE(board->palette().color(QPalette::Window), QColor(47, 47, 47));
+        QCOMPARE(board->questionLabel->palette().color(QPalette::Window), bgrColour(16761024));
+
+        QTest::mouseClick(board->editorLink, Qt::LeftButton);
+        QVERIFY(!board->isVisible());
+        QCOMPARE(shown<QuestionEditor>().size(), 1);
+        QuestionEditor* editor = shown<QuestionEditor>().first();
+        QCOMPARE(editor->explanationText->toPlainText(), QStringLiteral("旧解析"));
+        editor->explanationText->setPlainText(QStringLiteral("新解析"));
+        editor->optionButtons[2]->click();
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(board->isVisible());
+        QCOMPARE(state.correctAnswers[1], QStringLiteral("3"));
+        board->clickOptionRow(2);
+        QVERIFY(board->explanationLabel->text().contains(QStringLiteral("新解析")));
+        QCOMPARE(fakes.messages.shown.size(), 1); // 颜色更改已保存！ only
     }
 };
 
