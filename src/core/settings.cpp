@@ -10,11 +10,17 @@ const char* const kVendorAlphabet = "JKIaPHcMZNEBsd41eOjTbthy0L28kg5vGXuil3oUDRF
 
 namespace {
 constexpr const char* kDefaultDatabasePassword = "Qn7#Lumora!2027";
+constexpr const char* kDefaultSearchAddress = "https://www.baidu.com";
 } // namespace
 
 QString databasePassword() {
     const QString fromEnv = qEnvironmentVariable("QUILLON_DB_PASSWORD");
     return fromEnv.isEmpty() ? QString::fromLatin1(kDefaultDatabasePassword) : fromEnv;
+}
+
+QString searchAddress() {
+    const QString fromEnv = qEnvironmentVariable("QUILLON_SEARCH_ADDRESS").trimmed();
+    return fromEnv.isEmpty() ? QString::fromLatin1(kDefaultSearchAddress) : fromEnv;
 }
 
 bool isValidTextKey(const QString& key) {

@@ -14,6 +14,11 @@ QString databasePassword();
 // the learner when the variable is set but is not 62 distinct letters and digits.
 QString textKey();
 
+// The web search service that takes a query under path /s and key wd:
+// QUILLON_SEARCH_ADDRESS (scheme and host, such as "https://www.baidu.com"),
+// or that built-in value.
+QString searchAddress();
+
 // True for a key of 62 characters in which every ASCII letter and digit stands once.
 bool isValidTextKey(const QString& key);
 

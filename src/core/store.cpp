@@ -384,9 +384,14 @@ void Recordset::requireRow() const {
 
 void Recordset::enterRow() {
     std::fill(chunkOffset_.begin(), chunkOffset_.end(), 0);
-    if (cursor_ != CursorType::Keyset || columnList_.isEmpty() || pos_ < 0 || pos_ >= static_cast<int>(rows_.size()))
-        return;
     // A keyset cursor shows the row as the table holds it now.
+    if (cursor_ == CursorType::Keyset && pos_ >= 0 && pos_ < static_cast<int>(rows_.size()))
+        rereadRow();
+}
+
+void Recordset::rereadRow() {
+    if (columnList_.isEmpty())
+        return;
     Row& row = rows_[static_cast<size_t>(pos_)];
     Statement st(db_.handle(), QStringLiteral("select %1 from %2 where rowid=?").arg(columnList_, table_), {row.rowid});
     if (st.step())
@@ -422,6 +427,12 @@ void Recordset::update() {
     // every later move; the caller sees the error once.
     std::fill(dirty_.begin(), dirty_.end(), false);
     db_.execute(QStringLiteral("update %1 set %2 where rowid=?").arg(table_, sets.join(',')), params);
+}
+
+void Recordset::resync() {
+    requireRow();
+    std::fill(dirty_.begin(), dirty_.end(), false);
+    rereadRow();
 }
 
 void Recordset::moveFirst() {

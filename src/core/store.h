@@ -135,6 +135,9 @@ public:
 
     // Stores the assigned fields of the current row.
     void update();
+    // Reads the current row again from its table, dropping assignments not
+    // stored (after a failed update the row shows what the table holds).
+    void resync();
     bool isUpdatable() const { return lock_ != LockType::ReadOnly; }
 
     class Field {
@@ -162,6 +165,7 @@ private:
     void load(const QString& sql, const QVariantList& params);
     void leaveRow();
     void enterRow();
+    void rereadRow();
     void requireRow() const;
     void requireOpen() const;
     int checkedIndex(const QString& name) const;

@@ -9,10 +9,12 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -80,7 +82,9 @@ void applyColours(QWidget* w, const Look& look) {
         pal.setColor(QPalette::ButtonText, bgrColour(*look.fore));
     }
     if (look.back) {
+        // Tick boxes and option buttons fill with the Button role by default; these fill with Window.
         pal.setColor(QPalette::Window, bgrColour(*look.back));
+        w->setBackgroundRole(QPalette::Window);
         w->setAutoFillBackground(true);
     }
     w->setPalette(pal);
@@ -90,6 +94,17 @@ void applyColours(QWidget* w, const Look& look) {
 void applyLook(QWidget* w, const Look& look) {
     w->setFont(fontOf(look));
     applyColours(w, look);
+}
+
+// Text boxes colour their editing area (Base) and its text (Text).
+void applyTextLook(QWidget* w, const Look& look) {
+    w->setFont(fontOf(look));
+    QPalette pal = w->palette();
+    if (look.fore)
+        pal.setColor(QPalette::Text, bgrColour(*look.fore));
+    if (look.back)
+        pal.setColor(QPalette::Base, bgrColour(*look.back));
+    w->setPalette(pal);
 }
 
 } // namespace
@@ -256,7 +271,7 @@ TextBox* FormBuilder::textBox(const QString& name, TwipRect place, const Look& l
     auto* box = new TextBox(text, form_);
     box->setObjectName(name);
     box->setGeometry(place.pixels());
-    box->setFont(fontOf(look));
+    applyTextLook(box, look);
     box->setAlignment(Qt::AlignCenter);
     return box;
 }
@@ -290,6 +305,19 @@ QListWidget* FormBuilder::listBox(const QString& name, TwipRect place, const Loo
     const int columnWidth = list->contentsRect().width() / std::max(columns, 1);
     list->setGridSize(QSize(columnWidth, QFontMetrics(list->font()).height() + 4));
     return list;
+}
+
+QPlainTextEdit* FormBuilder::multiLineTextBox(const QString& name, TwipRect place, const Look& look,
+                                              const QString& text) {
+    auto* box = new QPlainTextEdit(text, form_);
+    box->setObjectName(name);
+    box->setGeometry(place.pixels());
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setTabChangesFocus(true);
+    applyTextLook(box, look);
+    return box;
 }
 
 void shrinkToFit(QLabel* label) {

@@ -18,7 +18,9 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -114,7 +116,8 @@ public:
                         const QString& text, bool editable);
     QTimer* timer(const QString& name, int intervalMs, bool enabled = true);
     QTreeWidget* listView(const QString& name, TwipRect place);
-    // Text boxes hold centred text in the look's font.
+    // A one-line text box holds centred text; a multi-line one wraps its words
+    // and scrolls vertically when needed. `back` fills the text area, `fore` is the text.
     TextBox* textBox(const QString& name, TwipRect place, const Look& look, const QString& text = {});
     // A borderless panel filled with the look's back colour; its controls are
     // placed by a FormBuilder on it, in twips from its top-left corner.
@@ -128,6 +131,7 @@ public:
     // A list box whose items run down each column and then on to the next,
     // `columns` columns across its width.
     QListWidget* listBox(const QString& name, TwipRect place, const Look& look, int columns);
+    QPlainTextEdit* multiLineTextBox(const QString& name, TwipRect place, const Look& look, const QString& text = {});
 
 private:
     QWidget* form_;

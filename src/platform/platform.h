@@ -49,8 +49,9 @@ public:
 class ColourService {
 public:
     virtual ~ColourService() = default;
-    // A modal colour chooser; the colour as 0x00BBGGRR, nothing when cancelled.
-    virtual std::optional<quint32> choose(QWidget* parent, quint32 initial) = 0;
+    // A modal colour chooser with the given title, starting at `initial`; the
+    // colour as 0x00BBGGRR, nothing when cancelled.
+    virtual std::optional<quint32> choose(QWidget* parent, quint32 initial, const QString& title) = 0;
 };
 
 class CalculatorService {

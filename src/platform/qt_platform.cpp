@@ -130,10 +130,10 @@ private:
 
 class QtColours final : public ColourService {
 public:
-    std::optional<quint32> choose(QWidget* parent, quint32 initial) override {
+    std::optional<quint32> choose(QWidget* parent, quint32 initial, const QString& title) override {
         const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
                            static_cast<int>((initial >> 16) & 0xFF));
-        const QColor picked = QColorDialog::getColor(start, parent);
+        const QColor picked = QColorDialog::getColor(start, parent, title);
         if (!picked.isValid())
             return std::nullopt;
         return static_cast<quint32>(picked.red()) | static_cast<quint32>(picked.green()) << 8 |

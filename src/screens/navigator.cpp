@@ -2,11 +2,13 @@
 
 #include "core/startup.h"
 #include "core/store.h"
-#include "screens/exam/exam_instructions.h"
-#include "screens/exam/exam_settings.h"
 #include "screens/boards/compact_practice_board.h"
 #include "screens/boards/practice_board.h"
+#include "screens/custom/colour_scheme.h"
+#include "screens/custom/question_editor.h"
 #include "screens/exam/exam_board.h"
+#include "screens/exam/exam_instructions.h"
+#include "screens/exam/exam_settings.h"
 #include "screens/exam/result_sheet.h"
 #include "screens/exam/score_history.h"
 #include "screens/selection/chapter_picker.h"
@@ -50,6 +52,10 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
+    case Screen::ColourScheme:
+        return new ColourScheme(ctx_, owner);
+    case Screen::QuestionEditor:
+        return new QuestionEditor(ctx_, owner);
     case Screen::PracticeBoard:
         return new PracticeBoard(ctx_);
     case Screen::CompactPracticeBoard:
@@ -66,9 +72,6 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new ChapterPicker(ctx_);
     case Screen::PaperPicker:
         return new PaperPicker(ctx_);
-    case Screen::ColourScheme:
-    case Screen::QuestionEditor:
-        return nullptr; // not part of the program yet
     }
     return nullptr;
 }

@@ -441,7 +441,7 @@ private slots:
         QVERIFY(!p.state.wideBoard);
         QVERIFY(b->isVisible());
         QCOMPARE(p.messages().size(), 2);
-        QVERIFY(p.messages().first().contains(QStringLiteral("暂未提供")));
+        QVERIFY(p.messages().first().contains(QStringLiteral("暂不支持此功能")));
 
         b->markBox->click();
         QCOMPARE(p.stored(1, "bz").toInt(), 1);

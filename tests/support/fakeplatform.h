@@ -58,11 +58,13 @@ public:
 
 class FakeColours final : public ColourService {
 public:
-    std::optional<quint32> choose(QWidget*, quint32 initial) override {
+    std::optional<quint32> choose(QWidget*, quint32 initial, const QString& title) override {
         asked << initial;
+        titles << title;
         return answer;
     }
     QList<quint32> asked;
+    QStringList titles;
     std::optional<quint32> answer;
 };
 

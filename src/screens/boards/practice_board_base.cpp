@@ -825,7 +825,7 @@ void PracticeBoardBase::openLinkedScreen(Screen screen) {
     }
     if (!shown) {
         show();
-        ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("此功能暂未提供，敬请期待。"));
+        ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("您的操作系统暂不支持此功能，请与开发者联系！"));
     }
 }
 

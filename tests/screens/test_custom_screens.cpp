@@ -1,0 +1,595 @@
+// The colour scheme screen and the question editor, opened from a fake board
+// through the navigator, with the fake platform answering every dialog.
+#include "core/codec.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/store.h"
+#include "core/stores.h"
+#include "fakeplatform.h"
+#include "screens/boards/practice_board_base.h"
+#include "screens/custom/colour_scheme.h"
+#include "screens/custom/question_editor.h"
+#include "screens/navigator.h"
+#include "screens/selection/builders.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace quillon;
+using namespace quillon::test;
+
+Q_DECLARE_METATYPE(ColourSet)
+
+namespace {
+
+// A practice board as the two screens see it: it records what they ask of it.
+class FakeBoard final : public QWidget, public ReturningBoard {
+public:
+    explicit FakeBoard(SessionState& state) : state_(state) {}
+    void applyColours() override { applied << colourSetOf(state_); }
+    void showCurrentQuestion() override { redrawnAt << state_.sessionRs->absolutePosition(); }
+    QList<ColourSet> applied;
+    QList<int> redrawnAt;
+
+private:
+    SessionState& state_;
+};
+
+template <class T> QList<T*> shown() {
+    QList<T*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            out << t;
+    return out;
+}
+
+void closeAll() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const char* const kColourColumns = "TBcolor, DDcolor, DCcolor, YXcolor, TMcolor, FMcolor, ColorTz, ColorXz, ColorJz, "
+                                   "ColorDz, ColorSz";
+const ColourSet kStart = {0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666,
+                          0x777777, 0x888888, 0x999999, 0xAAAAAA, 0xBBBBBB};
+
+QVariantList asVariants(const ColourSet& c) {
+    QVariantList out;
+    for (qint32 v : c)
+        out << v;
+    return out;
+}
+
+// The board, hidden as it hides itself, and the colour screen it opened.
+struct ColourFixture {
+    TempProgram program;
+    SessionState state;
+    FakePlatform fakes;
+    ScreenNavigator navigator{state, fakes.platform};
+    FakeBoard board{state};
+    ColourScheme* screen = nullptr;
+
+    ColourFixture() {
+        program.attach(state);
+        auto db = program.createScoreStore();
+        db->execute(QStringLiteral("update regid set TBcolor=?, DDcolor=?, DCcolor=?, YXcolor=?, TMcolor=?, FMcolor=?,"
+                                   " ColorTz=?, ColorXz=?, ColorJz=?, ColorDz=?, ColorSz=?"),
+                    asVariants(kStart));
+        // Only the first settings row is the program's.
+        db->execute(QStringLiteral("insert into regid (TBcolor) values (7)"));
+        setColourSet(state, kStart);
+        state.studioTitle = QStringLiteral("工作室");
+        board.show();
+        board.hide();
+        screen = qobject_cast<ColourScheme*>(navigator.show(Screen::ColourScheme, &board));
+    }
+    ~ColourFixture() { closeAll(); }
+
+    ColourSet stored() {
+        auto db = Connection::open(program.scorePath(), databasePassword());
+        auto rs = db->query(QStringLiteral("select %1 from regid order by rowid").arg(QLatin1String(kColourColumns)));
+        ColourSet out{};
+        for (int i = 0; i < kBoardColourCount; ++i)
+            out[static_cast<size_t>(i)] = rs->value(i).toInt();
+        return out;
+    }
+    int secondRowTBcolor() {
+        auto db = Connection::open(program.scorePath(), databasePassword());
+        return static_cast<int>(
+            db->scalar(QStringLiteral("select TBcolor from regid order by rowid limit 1 offset 1")));
+    }
+    // Every colour the samples show: backgrounds of the filled samples, texts
+    // of all, and the window's base.
+    QMap<QString, QColor> painted() const {
+        QMap<QString, QColor> out;
+        for (Label* l : screen->findChildren<Label*>()) {
+            if (l->autoFillBackground())
+                out[l->objectName() + QStringLiteral(".back")] = l->palette().color(QPalette::Window);
+            out[l->objectName() + QStringLiteral(".text")] = l->palette().color(QPalette::WindowText);
+        }
+        out[QStringLiteral("window")] = screen->palette().color(QPalette::Window);
+        return out;
+    }
+};
+
+// One question row with every column set.
+struct EditRow {
+    int id;
+    int tx;
+    QString da;
+    QString A = QStringLiteral("甲");
+    QString B = QStringLiteral("乙");
+    QString C = QStringLiteral("丙");
+    QString D = QStringLiteral("丁");
+    QString E;
+    QString jx = QStringLiteral("原解析");
+};
+
+// A session over rows of a small bank, and the board that opens the editor.
+struct EditorFixture {
+    TempProgram program;
+    SessionState state;
+    FakePlatform fakes;
+    ScreenNavigator navigator{state, fakes.platform};
+    FakeBoard board{state};
+
+    explicit EditorFixture(const QList<EditRow>& rows, CursorType cursor = CursorType::Keyset) {
+        program.attach(state);
+        program.createBankStore(QStringLiteral("q"));
+        OpenBankDb(state);
+        state.questionKey = state.explanationKey = textKey();
+        state.studioTitle = QStringLiteral("工作室");
+        for (const EditRow& r : rows)
+            state.bankDb->execute(
+                QStringLiteral("insert into q (id, tm, A, B, C, D, E, da, jx, zsd, tx, zh, th, bz, selnum, rightnum,"
+                               " havesel, pic) values (?, ?, ?, ?, ?, ?, ?, ?, ?, '要点', ?, 3, 25, 1, 4, 2, 1, ?)"),
+                {r.id, EncodeText(QStringLiteral("题目%1").arg(r.id), state.questionKey), r.A, r.B, r.C, r.D, r.E, r.da,
+                 r.jx.isEmpty() ? QString() : EncodeText(r.jx, state.explanationKey), r.tx, QByteArray("\x01\x02", 2)});
+        state.sessionRs = state.bankDb->openRecordset(QStringLiteral("select * from q where havesel=1 order by id"),
+                                                      cursor, LockType::Optimistic);
+        state.questionCount = state.sessionRs->recordCount();
+        state.correctAnswers.resize(state.questionCount);
+        for (int pos = 1; pos <= state.questionCount; ++pos) {
+            state.sessionRs->setAbsolutePosition(pos);
+            state.correctAnswers[pos] = state.sessionRs->value(QStringLiteral("da")).toString();
+        }
+    }
+    ~EditorFixture() { closeAll(); }
+
+    QuestionEditor* open(int position) {
+        state.sessionRs->setAbsolutePosition(position);
+        board.show();
+        board.hide();
+        return qobject_cast<QuestionEditor*>(navigator.show(Screen::QuestionEditor, &board));
+    }
+    // The stored row, the two encoded texts decoded.
+    QVariantMap row(int id) {
+        auto rs = state.bankDb->query(QStringLiteral("select * from q where id=?"), {id});
+        QVariantMap out;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            out[rs->fieldName(i)] = rs->value(i);
+        out[QStringLiteral("tm")] = DecodeText(out[QStringLiteral("tm")].toString(), state.questionKey);
+        out[QStringLiteral("jx")] = DecodeText(out[QStringLiteral("jx")].toString(), state.explanationKey);
+        return out;
+    }
+};
+
+QList<int> checkedOf(const auto& controls) {
+    QList<int> out;
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i]->isChecked())
+            out << static_cast<int>(i);
+    return out;
+}
+
+} // namespace
+
+class TestCustomScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { closeAll(); }
+
+    // ---- colour scheme ----
+
+    void chooserPaintsTheSamplesOfItsColour_data() {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("unchosen background")
+            << "unchosenBackSample" << QStringList{"unchosenBackSample.back", "optionTextSample.back"};
+        QTest::newRow("right background") << "rightBackSample" << QStringList{"rightBackSample.back"};
+        QTest::newRow("question background")
+            << "questionBackSample" << QStringList{"questionBackSample.back", "questionTextSample.back"};
+        QTest::newRow("question text") << "questionTextSample"
+                                       << QStringList{"questionTextSample.text", "questionBackSample.text"};
+        QTest::newRow("option text") << "optionTextSample"
+                                     << QStringList{"optionTextSample.text", "unchosenBackSample.text",
+                                                    "rightBackSample.text", "wrongBackSample.text",
+                                                    "chosenBackSample.text"};
+        QTest::newRow("rate text") << "rateTextSample" << QStringList{"rateTextSample.text"};
+        QTest::newRow("base label") << "baseSample" << QStringList{"window"};
+        QTest::newRow("window's own base") << "" << QStringList{"window"};
+    }
+    void chooserPaintsTheSamplesOfItsColour() {
+        QFETCH(QString, sample);
+        QFETCH(QStringList, changed);
+        ColourFixture f;
+        QVERIFY(f.screen);
+        const auto before = f.painted();
+        f.fakes.colours.answer = 0x00123456;
+        if (sample.isEmpty())
+            QTest::mouseClick(f.screen, Qt::LeftButton, {}, TwipRect{7800, 300, 0, 0}.pixels().topLeft());
+        else
+            QTest::mouseClick(f.screen->findChild<Label*>(sample), Qt::LeftButton);
+        QCOMPARE(f.fakes.colours.titles, QStringList{QStringLiteral("颜色")});
+        const auto after = f.painted();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(after[it.key()], changed.contains(it.key()) ? bgrColour(0x00123456) : it.value());
+
+        // A cancelled chooser leaves the samples as they are.
+        f.fakes.colours.answer.reset();
+        if (sample.isEmpty())
+            QTest::mouseClick(f.screen, Qt::LeftButton, {}, TwipRect{7800, 300, 0, 0}.pixels().topLeft());
+        else
+            QTest::mouseClick(f.screen->findChild<Label*>(sample), Qt::LeftButton);
+        QCOMPARE(f.fakes.colours.asked.size(), 2);
+        QCOMPARE(f.painted(), after);
+        QCOMPARE(f.stored(), kStart);
+    }
+
+    void schemeThenReturnLeavesStoreAndBoardAsTheyWere() {
+        ColourFixture f;
+        QTest::mouseClick(f.screen->darkSchemeButton, Qt::LeftButton);
+        QCOMPARE(f.screen->palette().color(QPalette::Window), QColor(47, 47, 47));
+        QCOMPARE(f.screen->unchosenBackSample->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0xFF));
+        QTest::mouseClick(f.screen->returnButton, Qt::LeftButton);
+        QCOMPARE(f.stored(), kStart);
+        QCOMPARE(colourSetOf(f.state), kStart);
+        QCOMPARE(f.board.applied, QList<ColourSet>{kStart});
+        QVERIFY(f.board.isVisible());
+        QVERIFY(shown<ColourScheme>().isEmpty());
+    }
+
+    void schemeThenSaveStoresExactlyTheScheme_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<ColourSet>("expected");
+        QTest::newRow("默认1黑底") << "darkSchemeButton"
+                                   << ColourSet{16761087, 65280,   255,      16777152, 16761024, 3092271,
+                                                5197647,  5197647, 16777215, 65280,    8454143};
+        QTest::newRow("默认2白底") << "lightSchemeButton"
+                                   << ColourSet{15724527, 65280,   16744703, 16777152, 12384766, 16777215,
+                                                5197647,  5197647, 8388672,  16711680, 4227327};
+    }
+    void schemeThenSaveStoresExactlyTheScheme() {
+        QFETCH(QString, button);
+        QFETCH(ColourSet, expected);
+        ColourFixture f;
+        QTest::mouseClick(f.screen->findChild<QPushButton*>(button), Qt::LeftButton);
+        QTest::mouseClick(f.screen->saveButton, Qt::LeftButton);
+        QCOMPARE(f.stored(), expected);
+        QCOMPARE(f.secondRowTBcolor(), 7);
+        QCOMPARE(colourSetOf(f.state), expected);
+        QCOMPARE(f.fakes.messages.shown.last().text, QStringLiteral("颜色更改已保存！"));
+        QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
+        QVERIFY(f.screen->isVisible());
+        QVERIFY(!f.board.isVisible());
+
+        QTest::mouseClick(f.screen->returnButton, Qt::LeftButton);
+        QCOMPARE(f.board.applied, QList<ColourSet>{expected});
+        QVERIFY(f.board.isVisible());
+
+        // The next start of the program reads them back.
+        SessionState next;
+        f.program.attach(next);
+        LoadStartupSettings(next);
+        QCOMPARE(colourSetOf(next), expected);
+    }
+
+    void failedSaveSaysSoAndKeepsTheSessionColours() {
+        ColourFixture f;
+        QTest::mouseClick(f.screen->lightSchemeButton, Qt::LeftButton);
+        QVERIFY(QFile::remove(f.program.scorePath()));
+        QTest::mouseClick(f.screen->saveButton, Qt::LeftButton);
+        QVERIFY(f.fakes.messages.shown.last().text.startsWith(QStringLiteral("颜色未能保存：")));
+        QCOMPARE(colourSetOf(f.state), kStart);
+        QVERIFY(!f.state.scoreDb);
+        QVERIFY(f.screen->isVisible());
+    }
+
+    // ---- question editor ----
+
+    void editorShowsTheRow() {
+        EditorFixture f({{.id = 4, .tx = 2, .da = QStringLiteral("1")},
+                         {.id = 7, .tx = 1, .da = QStringLiteral("3"), .E = QStringLiteral("戊")}});
+        QuestionEditor* e = f.open(2);
+        QVERIFY(e);
+        QCOMPARE(e->windowTitle(), QStringLiteral("题目修改，添加解析     工作室"));
+        QCOMPARE(e->positionLabel->text(), QStringLiteral("2"));
+        QCOMPARE(e->questionText->toPlainText(), QStringLiteral("题目7"));
+        QVERIFY(e->questionText->isReadOnly());
+        QStringList options;
+        for (QPlainTextEdit* t : e->optionTexts)
+            options << t->toPlainText();
+        QCOMPARE(options, (QStringList{"甲", "乙", "丙", "丁", "戊"}));
+        QCOMPARE(e->chapterField->text(), QStringLiteral("3"));
+        QCOMPARE(e->questionInfoLabel->text(), QStringLiteral("3.1.25"));
+        QCOMPARE(e->typeLabel->text(), QStringLiteral("1"));
+        QCOMPARE(e->explanationText->toPlainText(), QStringLiteral("原解析"));
+        QVERIFY(!f.board.isVisible());
+    }
+
+    void editorOpensTheAnswerCode_data() {
+        QTest::addColumn<int>("tx");
+        QTest::addColumn<QString>("da");
+        QTest::addColumn<QList<int>>("checked");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("afterA"); // after a click on the A control
+        QTest::newRow("multiple 24") << 2 << "24" << QList<int>{1, 3} << "24"
+                                     << "124";
+        QTest::newRow("multiple out of order") << 2 << "42" << QList<int>{1, 3} << "24"
+                                               << "124";
+        QTest::newRow("indefinite, stray characters") << 5 << "4x91" << QList<int>{0, 3} << "14"
+                                                      << "4";
+        QTest::newRow("case, empty") << 6 << "" << QList<int>{} << ""
+                                     << "1";
+        QTest::newRow("single 3") << 1 << "3" << QList<int>{2} << "3"
+                                  << "1";
+        QTest::newRow("judge 2") << 3 << "2" << QList<int>{1} << "2"
+                                 << "1";
+        QTest::newRow("single, two answers stored") << 1 << "13" << QList<int>{} << ""
+                                                    << "1";
+        QTest::newRow("single, out of range") << 1 << "9" << QList<int>{} << ""
+                                              << "1";
+    }
+    void editorOpensTheAnswerCode() {
+        QFETCH(int, tx);
+        QFETCH(QString, da);
+        QFETCH(QList<int>, checked);
+        QFETCH(QString, display);
+        QFETCH(QString, afterA);
+        EditorFixture f({{.id = 1, .tx = tx, .da = da}});
+        QuestionEditor* e = f.open(1);
+        QVERIFY(e);
+        const bool several = tx == 2 || tx > 3;
+        QCOMPARE(e->tickBoxes[0]->isVisible(), several);
+        QCOMPARE(e->optionButtons[0]->isVisible(), !several);
+        QCOMPARE(several ? checkedOf(e->tickBoxes) : checkedOf(e->optionButtons), checked);
+        QCOMPARE(e->answerLabel->text(), display);
+        if (several)
+            e->tickBoxes[0]->click();
+        else
+            e->optionButtons[0]->click();
+        QCOMPARE(e->answerLabel->text(), afterA);
+    }
+
+    void saveWritesTheRowResetsTheHistoryAndRedraws() {
+        EditorFixture f({{.id = 1, .tx = 1, .da = QStringLiteral("1")},
+                         {.id = 2, .tx = 2, .da = QStringLiteral("42"), .jx = QString()}});
+        const QVariantMap other = f.row(1);
+        QuestionEditor* e = f.open(2);
+        QCOMPARE(e->explanationText->toPlainText(), QString());
+        e->optionTexts[1]->setPlainText(QStringLiteral("乙（改）"));
+        e->explanationText->setPlainText(QStringLiteral("新的解析\n第二行"));
+        e->chapterField->setText(QStringLiteral("5"));
+        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+
+        QVERIFY(f.fakes.messages.shown.isEmpty());
+        const QVariantMap r = f.row(2);
+        QCOMPARE(r["tm"].toString(), QStringLiteral("题目2"));
+        QCOMPARE(r["A"].toString(), QStringLiteral("甲"));
+        QCOMPARE(r["B"].toString(), QStringLiteral("乙（改）"));
+        QCOMPARE(r["E"].toString(), QString());
+        QCOMPARE(r["zh"].toInt(), 5);
+        QCOMPARE(r["da"].toString(), QStringLiteral("24"));
+        QCOMPARE(r["jx"].toString(), QStringLiteral("新的解析\n第二行"));
+        QCOMPARE(r["selnum"].toInt(), 1);
+        QCOMPARE(r["rightnum"].toInt(), 1);
+        QCOMPARE(r["tx"].toInt(), 2);
+        QCOMPARE(r["th"].toInt(), 25);
+        QCOMPARE(r["bz"].toInt(), 1);
+        QCOMPARE(r["havesel"].toInt(), 1);
+        QCOMPARE(r["zsd"].toString(), QStringLiteral("要点"));
+        QCOMPARE(r["pic"].toByteArray(), QByteArray("\x01\x02", 2));
+        QCOMPARE(f.row(1), other);
+
+        QCOMPARE(f.state.correctAnswers[2], QStringLiteral("24"));
+        QCOMPARE(f.board.redrawnAt, QList<int>{2});
+        QVERIFY(f.board.isVisible());
+        QVERIFY(shown<QuestionEditor>().isEmpty());
+        QCOMPARE(f.state.sessionRs->value(QStringLiteral("B")).toString(), QStringLiteral("乙（改）"));
+    }
+
+    void judgeQuestionSavesWithOptionsAAndBOnly() {
+        EditorFixture f({{.id = 1,
+                          .tx = 3,
+                          .da = QStringLiteral("2"),
+                          .A = QStringLiteral("正确"),
+                          .B = QStringLiteral("错误"),
+                          .C = QString(),
+                          .D = QString()}});
+        QuestionEditor* e = f.open(1);
+        e->explanationText->setPlainText(QStringLiteral("更正后的解析"));
+        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        QVERIFY(f.fakes.messages.shown.isEmpty());
+        QCOMPARE(f.row(1)["jx"].toString(), QStringLiteral("更正后的解析"));
+        QCOMPARE(f.row(1)["C"].toString(), QString());
+        QCOMPARE(f.board.redrawnAt, QList<int>{1});
+    }
+
+    void incompleteEntriesAreRefusedAndKept_data() {
+        QTest::addColumn<int>("tx");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("single without D") << 1 << 0 << "题目和ABCD选项请填写完整！";
+        QTest::newRow("judge without B") << 3 << 1 << "题目和AB选项请填写完整！";
+        QTest::newRow("no answer") << 2 << 2 << "请选择正确答案！";
+        QTest::newRow("empty chapter") << 1 << 3 << "请填写章号！";
+        QTest::newRow("character the codec cannot keep")
+            << 1 << 4 << "题目或解析中有无法保存的字符（如表情符号），请删去后再保存。";
+    }
+    void incompleteEntriesAreRefusedAndKept() {
+        QFETCH(int, tx);
+        QFETCH(int, change);
+        QFETCH(QString, message);
+        EditorFixture f({{.id = 1, .tx = tx, .da = QStringLiteral("1"), .C = tx == 3 ? QString() : "丙"}});
+        const QVariantMap before = f.row(1);
+        QuestionEditor* e = f.open(1);
+        e->optionTexts[0]->setPlainText(QStringLiteral("甲（改）"));
+        QWidget* changed = nullptr;
+        switch (change) {
+        case 0:
+            e->optionTexts[3]->clear();
+            break;
+        case 1:
+            e->optionTexts[1]->clear();
+            break;
+        case 2:
+            e->tickBoxes[0]->click();
+            break;
+        case 3:
+            e->chapterField->clear();
+            break;
+        case 4:
+            e->explanationText->setPlainText(QStringLiteral("好😀"));
+            changed = e->explanationText;
+            break;
+        }
+        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        QCOMPARE(f.fakes.messages.shown.size(), 1);
+        QCOMPARE(f.fakes.messages.shown.last().text, message);
+        QCOMPARE(f.row(1), before);
+        QVERIFY(e->isVisible());
+        QVERIFY(!f.board.isVisible());
+        QCOMPARE(e->optionTexts[0]->toPlainText(), QStringLiteral("甲（改）"));
+        if (changed)
+            QCOMPARE(e->explanationText->toPlainText(), QStringLiteral("好😀"));
+    }
+
+    void failedWriteSaysSoAndLeavesTheRowWhole() {
+        // The redo pass's static cursor would otherwise keep the unsaved values.
+        EditorFixture f({{.id = 1, .tx = 1, .da = QStringLiteral("1")}}, CursorType::Static);
+        f.state.bankDb->execute(
+            QStringLiteral("create trigger refuse before update on q begin select raise(abort, 'locked'); end"));
+        const QVariantMap before = f.row(1);
+        QuestionEditor* e = f.open(1);
+        e->optionTexts[1]->setPlainText(QStringLiteral("乙（改）"));
+        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        QVERIFY(f.fakes.messages.shown.last().text.startsWith(QStringLiteral("试题未能保存：")));
+        QCOMPARE(f.row(1), before);
+        QCOMPARE(f.state.sessionRs->value(QStringLiteral("B")).toString(), QStringLiteral("乙"));
+        QVERIFY(e->isVisible());
+        QVERIFY(f.board.redrawnAt.isEmpty());
+    }
+
+    void returnWithoutSavingWritesNothing() {
+        EditorFixture f({{.id = 1, .tx = 2, .da = QStringLiteral("13")}});
+        const QVariantMap before = f.row(1);
+        QuestionEditor* e = f.open(1);
+        e->optionTexts[1]->setPlainText(QStringLiteral("乙（改）"));
+        e->tickBoxes[4]->click();
+        QTest::mouseClick(e->returnButton, Qt::LeftButton);
+        QCOMPARE(f.row(1), before);
+        QCOMPARE(f.state.correctAnswers[1], QStringLiteral("13"));
+        QVERIFY(f.board.isVisible());
+        QVERIFY(f.board.redrawnAt.isEmpty());
+        QVERIFY(shown<QuestionEditor>().isEmpty());
+    }
+
+    void chapterFieldTakesDigitsOnly() {
+        EditorFixture f({{.id = 1, .tx = 1, .da = QStringLiteral("1")}});
+        QuestionEditor* e = f.open(1);
+        e->chapterField->clear();
+        QTest::keyClicks(e->chapterField, QStringLiteral("a 1b2.-"));
+        QCOMPARE(e->chapterField->text(), QStringLiteral("12"));
+    }
+
+    void webSearchSendsTheWholeQuestionText() {
+        EditorFixture f({{.id = 1, .tx = 1, .da = QStringLiteral("1")}});
+        QuestionEditor* e = f.open(1);
+        const QString text = QStringLiteral("甲&乙=丙 #1 50%+\n第二行");
+        e->questionText->setPlainText(text);
+        QTest::mouseClick(e->searchButton, Qt::LeftButton);
+        QCOMPARE(f.fakes.web.opened.size(), 1);
+        const QUrl url(f.fakes.web.opened.first(), QUrl::StrictMode);
+        QVERIFY(url.isValid());
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QCOMPARE(url.host(), QStringLiteral("www.baidu.com"));
+        QCOMPARE(url.path(), QStringLiteral("/s"));
+        QVERIFY(!url.hasFragment());
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 1);
+        QCOMPARE(query.queryItemValue(QStringLiteral("wd"), QUrl::FullyDecoded), text);
+        QVERIFY(e->isVisible());
+
+        // Another search service, named by its address.
+        QCOMPARE(searchPageAddress(QStringLiteral("https://search.example/"), QStringLiteral("a b")),
+                 QStringLiteral("https://search.example/s?wd=a%20b"));
+    }
+
+    // ---- both, from a real practice board ----
+
+    void practiceBoardComesBackRecolouredAndRedrawn() {
+        TempProgram program;
+        SessionState state;
+        FakePlatform fakes;
+        ScreenNavigator navigator{state, fakes.platform};
+        program.attach(state);
+        program.createScoreStore();
+        program.createBankStore(QStringLiteral("q"));
+        OpenBankDb(state);
+        state.questionKey = state.explanationKey = textKey();
+        state.studioTitle = QStringLiteral("工作室");
+        insertQuestions(*state.bankDb, QStringLiteral("q"), {{.id = 1, .tx = 1, .da = QStringLiteral("2")}});
+        state.bankDb->execute(QStringLiteral("update q set tm=?, jx=? where id=1"),
+                              {EncodeText(QStringLiteral("题干"), state.questionKey),
+                               EncodeText(QStringLiteral("旧解析"), state.explanationKey)});
+        state.bankTable = QStringLiteral("q");
+        state.countSingle = state.plannedCount = 1;
+        QPointer<PracticeBoardBase> board = qobject_cast<PracticeBoardBase*>(StartPractice(navigator.context()));
+        QVERIFY(board);
+        // The board holds the session record; it goes before the record does.
+        const auto cleanup = qScopeGuard([&] {
+            delete board.data();
+            closeAll();
+        });
+
+        QTest::mouseClick(board->colourLink, Qt::LeftButton);
+        QVERIFY(!board->isVisible());
+        QCOMPARE(shown<ColourScheme>().size(), 1);
+        ColourScheme* scheme = shown<ColourScheme>().first();
+        QTest::mouseClick(scheme->darkSchemeButton, Qt::LeftButton);
+        QTest::mouseClick(scheme->saveButton, Qt::LeftButton);
+        QTest::mouseClick(scheme->returnButton, Qt::LeftButton);
+        QVERIFY(board->isVisible());
+        QCOMPARE(board->palette().color(QPalette::Window), QColor(47, 47, 47));
+        QCOMPARE(board->questionLabel->palette().color(QPalette::Window), bgrColour(16761024));
+
+        QTest::mouseClick(board->editorLink, Qt::LeftButton);
+        QVERIFY(!board->isVisible());
+        QCOMPARE(shown<QuestionEditor>().size(), 1);
+        QuestionEditor* editor = shown<QuestionEditor>().first();
+        QCOMPARE(editor->explanationText->toPlainText(), QStringLiteral("旧解析"));
+        editor->explanationText->setPlainText(QStringLiteral("新解析"));
+        editor->optionButtons[2]->click();
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(board->isVisible());
+        QCOMPARE(state.correctAnswers[1], QStringLiteral("3"));
+        board->clickOptionRow(2);
+        QVERIFY(board->explanationLabel->text().contains(QStringLiteral("新解析")));
+        QCOMPARE(fakes.messages.shown.size(), 1); // 颜色更改已保存！ only
+    }
+};
+
+QTEST_MAIN(TestCustomScreens)
+#include "test_custom_screens.moc"
