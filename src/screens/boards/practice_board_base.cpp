@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillon {
@@ -126,6 +127,11 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
     autoConfirmSeconds =
         ui.comboBox(QStringLiteral("autoConfirmSeconds"), d.autoConfirmSeconds, small,
                     {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, QStringLiteral("3"), true);
+    // The seconds box sits in the gap of its tick box's caption. The caption's
+    // spaces are drawn as half-width (en) spaces, as wide as the old Chinese
+    // system font drew them, so that "秒" stays clear of the box.
+    for (QCheckBox* box : {pageTurnBox, autoConfirmBox})
+        box->setText(box->text().replace(u' ', QChar(0x2002)));
     previousButton = ui.button(QStringLiteral("previousButton"), d.previous, command, QStringLiteral("上一题"));
     nextButton = ui.button(QStringLiteral("nextButton"), d.next, command, QStringLiteral("下一题"));
     confirmButton = ui.button(QStringLiteral("confirmButton"), d.confirm, command, QStringLiteral("确定"));
@@ -734,7 +740,6 @@ void PracticeBoardBase::redo() {
         return;
     }
     next->continueFrom(*this);
-    handedOver_ = true;
     finishing_ = true;
     close();
 }

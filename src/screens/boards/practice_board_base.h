@@ -159,7 +159,6 @@ private:
 
     bool wide_;
     bool finishing_ = false;
-    bool handedOver_ = false;
     bool storeErrorShown_ = false;
     int practiceRate_ = 0;
     int pageTurnMs_ = 1000;
