@@ -44,14 +44,14 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
-    case Screen::ChapterPicker:
-    case Screen::PaperPicker:
-    case Screen::ExamInstructions:
-    case Screen::ExamSettings:
     case Screen::PracticeBoard:
         return new PracticeBoard(ctx_);
     case Screen::CompactPracticeBoard:
         return new CompactPracticeBoard(ctx_);
+    case Screen::ChapterPicker:
+    case Screen::PaperPicker:
+    case Screen::ExamInstructions:
+    case Screen::ExamSettings:
     case Screen::ExamBoard:
     case Screen::ResultSheet:
     case Screen::ColourScheme:
