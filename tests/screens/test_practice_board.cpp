@@ -322,6 +322,7 @@ private slots:
         QCOMPARE(p.scoreRows().first()[3].toString(), QStringLiteral("0:00:00"));
         QVERIFY(!b->isVisible());
         b->close();
+        b->finishPractice();
         QCOMPARE(p.scoreRows().size(), 1);
         QCOMPARE(p.navigator.asked.count(Screen::MainBoard), 1);
 

@@ -769,6 +769,9 @@ void PracticeBoardBase::continueFrom(const PracticeBoardBase& old) {
 
 void PracticeBoardBase::finishPractice() {
     SessionState& s = ctx_.state;
+    if (finished_)
+        return; // one score row per practice, however the end is reached
+    finished_ = true;
     finishing_ = true;
     clockTimer->stop();
     pageTurnTimer->stop();

@@ -159,6 +159,7 @@ private:
 
     bool wide_;
     bool finishing_ = false;
+    bool finished_ = false;
     bool storeErrorShown_ = false;
     int practiceRate_ = 0;
     int pageTurnMs_ = 1000;
