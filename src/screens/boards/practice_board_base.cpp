@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 
@@ -151,8 +152,19 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
                                    pictures::calculator(d.calculator.pixels().size()));
     calculatorPicture->setScaledContents(true);
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
+    // A long explanation scrolls within its place instead of being cut off.
+    explanationArea = new QScrollArea(this);
+    explanationArea->setObjectName(QStringLiteral("explanationArea"));
+    explanationArea->setGeometry(d.explanation.pixels());
+    explanationArea->setFrameShape(QFrame::NoFrame);
+    explanationArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    explanationArea->setWidgetResizable(true);
+    explanationArea->setFocusPolicy(Qt::NoFocus);
+    explanationArea->setAutoFillBackground(false);
+    explanationArea->viewport()->setAutoFillBackground(false);
     explanationLabel = ui.label(QStringLiteral("explanationLabel"), d.explanation, text);
     explanationLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    explanationArea->setWidget(explanationLabel);
     clockTimer = ui.timer(QStringLiteral("clockTimer"), 1000);
     pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), pageTurnMs_, false);
     autoConfirmTimer = ui.timer(QStringLiteral("autoConfirmTimer"), autoConfirmMs_, false);
@@ -166,7 +178,7 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
     // Every listed control follows the window.
     for (QWidget* w : std::initializer_list<QWidget*>{
              calculatorPicture, questionFrame, questionLabel, clockLabel, headerLabel, editorLink, rateLabel, rightMark,
-             wrongMark, colourLink, explanationLabel, pageTurnBox, autoConfirmBox, soundBox, boldBox, previousButton,
+             wrongMark, colourLink, explanationArea, pageTurnBox, autoConfirmBox, soundBox, boldBox, previousButton,
              nextButton, confirmButton, handInButton})
         canvas->add(w);
     for (int i = 0; i < 5; ++i) {

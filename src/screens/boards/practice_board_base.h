@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 
 namespace quillon {
@@ -77,7 +78,8 @@ public:
     Label* colourLink;
     Label* editorLink;
     Label* calculatorPicture;
-    Label* explanationLabel;
+    QScrollArea* explanationArea;
+    Label* explanationLabel; // inside explanationArea
     QTimer* clockTimer;
     QTimer* pageTurnTimer;
     QTimer* autoConfirmTimer;
