@@ -58,6 +58,21 @@ QString counterText(const QVariant& v) { return QString::number(std::llround(v.t
 // Multiple and indefinite questions are answered with tick boxes and a confirm.
 bool isTickBoxType(int tx) { return tx == 2 || tx == 5; }
 
+// The place of a long text (question, explanation): the text scrolls within
+// it instead of being cut off.
+QScrollArea* scrollingPlace(const QString& name, TwipRect place, QWidget* board) {
+    auto* area = new QScrollArea(board);
+    area->setObjectName(name);
+    area->setGeometry(place.pixels());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
 } // namespace
 
 QString elapsedTimeText(qint64 seconds) {
@@ -96,8 +111,10 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
     clockLabel = ui.label(QStringLiteral("clockLabel"), d.clock, text);
     markBox = ui.tickBox(QStringLiteral("markBox"), d.mark, small, QStringLiteral("标记本题"));
     questionFrame = ui.label(QStringLiteral("questionFrame"), d.frame, text);
+    questionArea = scrollingPlace(QStringLiteral("questionArea"), d.question, this);
     questionLabel = ui.label(QStringLiteral("questionLabel"), d.question, text);
     questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    questionArea->setWidget(questionLabel);
     for (int i = 0; i < 5; ++i) {
         const TwipRect button{d.optionLeft, d.optionTops[static_cast<size_t>(i)], 255, 255};
         optionButtons[static_cast<size_t>(i)] =
@@ -152,16 +169,7 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
                                    pictures::calculator(d.calculator.pixels().size()));
     calculatorPicture->setScaledContents(true);
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
-    // A long explanation scrolls within its place instead of being cut off.
-    explanationArea = new QScrollArea(this);
-    explanationArea->setObjectName(QStringLiteral("explanationArea"));
-    explanationArea->setGeometry(d.explanation.pixels());
-    explanationArea->setFrameShape(QFrame::NoFrame);
-    explanationArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    explanationArea->setWidgetResizable(true);
-    explanationArea->setFocusPolicy(Qt::NoFocus);
-    explanationArea->setAutoFillBackground(false);
-    explanationArea->viewport()->setAutoFillBackground(false);
+    explanationArea = scrollingPlace(QStringLiteral("explanationArea"), d.explanation, this);
     explanationLabel = ui.label(QStringLiteral("explanationLabel"), d.explanation, text);
     explanationLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     explanationArea->setWidget(explanationLabel);
@@ -177,7 +185,7 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
 
     // Every listed control follows the window.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             calculatorPicture, questionFrame, questionLabel, clockLabel, headerLabel, editorLink, rateLabel, rightMark,
+             calculatorPicture, questionFrame, questionArea, clockLabel, headerLabel, editorLink, rateLabel, rightMark,
              wrongMark, colourLink, explanationArea, pageTurnBox, autoConfirmBox, soundBox, boldBox, previousButton,
              nextButton, confirmButton, handInButton})
         canvas->add(w);

@@ -58,7 +58,8 @@ public:
     Label* clockLabel;
     QCheckBox* markBox;
     Label* questionFrame;
-    Label* questionLabel;
+    QScrollArea* questionArea;
+    Label* questionLabel; // inside questionArea
     Label* rightMark;
     Label* wrongMark;
     std::array<QRadioButton*, 5> optionButtons;
