@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -322,6 +323,7 @@ private slots:
         QCOMPARE(p.scoreRows().first()[3].toString(), QStringLiteral("0:00:00"));
         QVERIFY(!b->isVisible());
         b->close();
+        b->finishPractice();
         QCOMPARE(p.scoreRows().size(), 1);
         QCOMPARE(p.navigator.asked.count(Screen::MainBoard), 1);
 
@@ -370,12 +372,12 @@ private slots:
 
         b->next(); // with a picture the question text stays in sight above it
         QVERIFY(b->picturePane->isVisible());
-        QVERIFY(b->questionLabel->geometry().bottom() < b->picturePane->geometry().top());
+        QVERIFY(b->questionArea->geometry().bottom() < b->picturePane->geometry().top());
 
         b->previous();
         b->previous(); // back to the short layout
         QCOMPARE(b->canvas->placeOf(b->headerLabel).top(), 2312.709);
-        QVERIFY(b->questionLabel->geometry().top() > b->picturePane->geometry().bottom());
+        QVERIFY(b->questionArea->geometry().top() > b->picturePane->geometry().bottom());
         QCOMPARE(b->picturePane->document(), picture);
     }
 

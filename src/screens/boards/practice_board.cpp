@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QScrollArea>
 
 namespace quillon {
 
@@ -84,7 +85,7 @@ void PracticeBoard::ShowWideQuestion() {
 void PracticeBoard::setShortLayout() {
     canvas->place(picturePane, {293, 121.178, 12135, 2075.468});
     canvas->place(questionFrame, {240, 2640 * 10408.0 / 10305, 12255, 1695 * 10408.0 / 10305});
-    canvas->place(questionLabel, {360, 2760 * 10408.0 / 10305, 12075, 1575 * 10408.0 / 10305});
+    canvas->place(questionArea, {360, 2760 * 10408.0 / 10305, 12075, 1575 * 10408.0 / 10305});
     for (Label* l : {clockLabel, headerLabel, rateLabel})
         canvas->setTop(l, 2312.709);
     canvas->setTop(markBox, 2302.709);
@@ -100,7 +101,7 @@ void PracticeBoard::setTallLayout() {
     // the question goes to the top and the picture below it.
     if (!picturePane->isHidden()) {
         canvas->place(questionFrame, {240, 121.178, 12255, 1711.6});
-        canvas->place(questionLabel, {360, 242.356, 12075, 1590.4});
+        canvas->place(questionArea, {360, 242.356, 12075, 1590.4});
         canvas->place(picturePane, {293, 1860, 12135, 3261.178});
     }
     for (Label* l : {clockLabel, headerLabel, rateLabel})

@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillon {
@@ -56,6 +58,21 @@ QString counterText(const QVariant& v) { return QString::number(std::llround(v.t
 // Multiple and indefinite questions are answered with tick boxes and a confirm.
 bool isTickBoxType(int tx) { return tx == 2 || tx == 5; }
 
+// The place of a long text (question, explanation): the text scrolls within
+// it instead of being cut off.
+QScrollArea* scrollingPlace(const QString& name, TwipRect place, QWidget* board) {
+    auto* area = new QScrollArea(board);
+    area->setObjectName(name);
+    area->setGeometry(place.pixels());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
 } // namespace
 
 QString elapsedTimeText(qint64 seconds) {
@@ -94,8 +111,10 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
     clockLabel = ui.label(QStringLiteral("clockLabel"), d.clock, text);
     markBox = ui.tickBox(QStringLiteral("markBox"), d.mark, small, QStringLiteral("标记本题"));
     questionFrame = ui.label(QStringLiteral("questionFrame"), d.frame, text);
+    questionArea = scrollingPlace(QStringLiteral("questionArea"), d.question, this);
     questionLabel = ui.label(QStringLiteral("questionLabel"), d.question, text);
     questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    questionArea->setWidget(questionLabel);
     for (int i = 0; i < 5; ++i) {
         const TwipRect button{d.optionLeft, d.optionTops[static_cast<size_t>(i)], 255, 255};
         optionButtons[static_cast<size_t>(i)] =
@@ -126,6 +145,11 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
     autoConfirmSeconds =
         ui.comboBox(QStringLiteral("autoConfirmSeconds"), d.autoConfirmSeconds, small,
                     {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, QStringLiteral("3"), true);
+    // The seconds box sits in the gap of its tick box's caption. The caption's
+    // spaces are drawn as half-width (en) spaces, as wide as the old Chinese
+    // system font drew them, so that "秒" stays clear of the box.
+    for (QCheckBox* box : {pageTurnBox, autoConfirmBox})
+        box->setText(box->text().replace(u' ', QChar(0x2002)));
     previousButton = ui.button(QStringLiteral("previousButton"), d.previous, command, QStringLiteral("上一题"));
     nextButton = ui.button(QStringLiteral("nextButton"), d.next, command, QStringLiteral("下一题"));
     confirmButton = ui.button(QStringLiteral("confirmButton"), d.confirm, command, QStringLiteral("确定"));
@@ -145,8 +169,10 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
                                    pictures::calculator(d.calculator.pixels().size()));
     calculatorPicture->setScaledContents(true);
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
+    explanationArea = scrollingPlace(QStringLiteral("explanationArea"), d.explanation, this);
     explanationLabel = ui.label(QStringLiteral("explanationLabel"), d.explanation, text);
     explanationLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    explanationArea->setWidget(explanationLabel);
     clockTimer = ui.timer(QStringLiteral("clockTimer"), 1000);
     pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), pageTurnMs_, false);
     autoConfirmTimer = ui.timer(QStringLiteral("autoConfirmTimer"), autoConfirmMs_, false);
@@ -159,8 +185,8 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
 
     // Every listed control follows the window.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             calculatorPicture, questionFrame, questionLabel, clockLabel, headerLabel, editorLink, rateLabel, rightMark,
-             wrongMark, colourLink, explanationLabel, pageTurnBox, autoConfirmBox, soundBox, boldBox, previousButton,
+             calculatorPicture, questionFrame, questionArea, clockLabel, headerLabel, editorLink, rateLabel, rightMark,
+             wrongMark, colourLink, explanationArea, pageTurnBox, autoConfirmBox, soundBox, boldBox, previousButton,
              nextButton, confirmButton, handInButton})
         canvas->add(w);
     for (int i = 0; i < 5; ++i) {
@@ -734,7 +760,6 @@ void PracticeBoardBase::redo() {
         return;
     }
     next->continueFrom(*this);
-    handedOver_ = true;
     finishing_ = true;
     close();
 }
@@ -764,6 +789,9 @@ void PracticeBoardBase::continueFrom(const PracticeBoardBase& old) {
 
 void PracticeBoardBase::finishPractice() {
     SessionState& s = ctx_.state;
+    if (finished_)
+        return; // one score row per practice, however the end is reached
+    finished_ = true;
     finishing_ = true;
     clockTimer->stop();
     pageTurnTimer->stop();

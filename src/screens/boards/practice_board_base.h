@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 
 namespace quillon {
@@ -57,7 +58,8 @@ public:
     Label* clockLabel;
     QCheckBox* markBox;
     Label* questionFrame;
-    Label* questionLabel;
+    QScrollArea* questionArea;
+    Label* questionLabel; // inside questionArea
     Label* rightMark;
     Label* wrongMark;
     std::array<QRadioButton*, 5> optionButtons;
@@ -77,7 +79,8 @@ public:
     Label* colourLink;
     Label* editorLink;
     Label* calculatorPicture;
-    Label* explanationLabel;
+    QScrollArea* explanationArea;
+    Label* explanationLabel; // inside explanationArea
     QTimer* clockTimer;
     QTimer* pageTurnTimer;
     QTimer* autoConfirmTimer;
@@ -159,7 +162,7 @@ private:
 
     bool wide_;
     bool finishing_ = false;
-    bool handedOver_ = false;
+    bool finished_ = false;
     bool storeErrorShown_ = false;
     int practiceRate_ = 0;
     int pageTurnMs_ = 1000;

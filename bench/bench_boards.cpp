@@ -1,0 +1,95 @@
+// Speed of the practice board: showing a question and storing a marked answer.
+#include "core/codec.h"
+#include "core/settings.h"
+#include "core/store.h"
+#include "core/stores.h"
+#include "fakeplatform.h"
+#include "screens/boards/practice_board.h"
+#include "testsupport.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace quillon;
+using namespace quillon::test;
+
+namespace {
+
+QString text(int chars) {
+    const QString sample =
+        QStringLiteral("企业所得税的纳税人包括依照中国法律在中国境内成立的企业和其他取得收入的组织。");
+    QString out;
+    while (out.size() < chars)
+        out += sample;
+    return out.left(chars);
+}
+
+class NoScreens final : public Navigator {
+public:
+    QWidget* show(Screen, QWidget*) override { return nullptr; }
+};
+
+// A wide board over a bank of long case questions: 500-character question,
+// five options, 1,000-character explanation.
+struct WideBoardSession {
+    TempProgram program;
+    SessionState state;
+    FakePlatform fakes;
+    NoScreens navigator;
+    AppContext ctx{state, fakes.platform, navigator};
+    std::unique_ptr<PracticeBoard> board;
+
+    WideBoardSession() {
+        if (!qApp) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "quillon_bench";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+        program.attach(state);
+        program.createBankStore(QStringLiteral("q"));
+        OpenBankDb(state);
+        state.questionKey = state.explanationKey = textKey();
+        state.bankTable = QStringLiteral("q");
+        insertQuestions(*state.bankDb, QStringLiteral("q"),
+                        {{.id = 1, .tx = 5, .da = QStringLiteral("134")}, {.id = 2, .tx = 1}});
+        state.bankDb->execute(QStringLiteral("update q set tm=?, E='选项E', jx=?, zsd='考点', havesel=1"),
+                              {EncodeText(text(500), state.questionKey), EncodeText(text(1000), state.explanationKey)});
+        state.sessionRs = state.bankDb->openRecordset(QStringLiteral("select * from q where havesel=1 order by id"),
+                                                      CursorType::Keyset, LockType::Optimistic);
+        state.questionCount = 2;
+        state.correctAnswers.resize(2);
+        state.givenAnswers.resize(2);
+        state.correctAnswers[1] = QStringLiteral("134");
+        state.correctAnswers[2] = QStringLiteral("1");
+        state.sessionRs->moveFirst();
+        board = std::make_unique<PracticeBoard>(ctx);
+        board->show();
+    }
+};
+
+// Decode, fill and lay out an answered question with its explanation.
+void BM_ShowWideQuestion(benchmark::State& st) {
+    WideBoardSession s;
+    s.state.givenAnswers[1] = QStringLiteral("13");
+    for (auto _ : st)
+        s.board->showCurrentQuestion();
+    benchmark::DoNotOptimize(s.board->explanationLabel->text());
+}
+BENCHMARK(BM_ShowWideQuestion)->Unit(benchmark::kMillisecond);
+
+// A first answer: marked, counted and its bank row stored (one write).
+void BM_StoreMarkedAnswer(benchmark::State& st) {
+    WideBoardSession s;
+    s.board->next();
+    for (auto _ : st) {
+        s.state.givenAnswers[2].clear();
+        s.board->chooseOption(0);
+    }
+    st.counters["selnum"] = s.state.sessionRs->value(QStringLiteral("selnum")).toDouble();
+}
+BENCHMARK(BM_StoreMarkedAnswer)->Unit(benchmark::kMillisecond);
+
+} // namespace
