@@ -1,6 +1,8 @@
 // Speed of a picker refresh (the five type counts after a choice) and of the
 // mock exam's random draw, on a 20,000-question bank kept once in an
 // encrypted store and once in a plain, unkeyed SQLite file of the same data.
+#include "fakeplatform.h"
+
 #include "core/codec.h"
 #include "core/schema.h"
 #include "core/settings.h"
@@ -114,49 +116,6 @@ void BM_PickerRefreshWholeBank(benchmark::State& state) {
 }
 BENCHMARK(BM_PickerRefreshWholeBank)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-class NoMessages final : public MessageService {
-public:
-    MessageAnswer show(QWidget*, const QString&, const QString&, MessageButtons, MessageIcon) override {
-        return MessageAnswer::Ok;
-    }
-};
-class NoWeb final : public WebService {
-public:
-    bool open(const QString&) override { return false; }
-};
-class NoMachine final : public MachineService {
-public:
-    std::optional<QString> hostName() override { return std::nullopt; }
-};
-class NoSounds final : public SoundService {
-public:
-    void play(const QString&) override {}
-};
-class NoColours final : public ColourService {
-public:
-    std::optional<quint32> choose(QWidget*, quint32) override { return std::nullopt; }
-};
-class NoCalculator final : public CalculatorService {
-public:
-    bool start() override { return false; }
-};
-class FixedClock final : public ClockService {
-public:
-    QDateTime now() override { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); }
-};
-class SeededRandom final : public RandomService {
-public:
-    void reseed() override {}
-    double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
-
-private:
-    std::mt19937_64 engine_{12345};
-};
-class NoExit final : public ProcessService {
-public:
-    void exit(int) override {}
-};
-
 class RecordingNavigator final : public Navigator {
 public:
     QWidget* show(Screen screen, QWidget*) override {
@@ -170,19 +129,11 @@ public:
 // indefinite, 6 case), up to the exam board being asked for.
 void BM_MockExamDraw61(benchmark::State& state) {
     const bool keyed = state.range(0) != 0;
-    NoMessages messages;
-    NoWeb web;
-    NoMachine machine;
-    NoSounds sounds;
-    NoColours colours;
-    NoCalculator calculator;
-    FixedClock clock;
-    SeededRandom random;
-    NoExit process;
-    Platform platform{messages, web, machine, sounds, colours, calculator, clock, random, process};
+    test::FakePlatform fakes;
+    std::mt19937_64 engine{12345};
     SessionState s;
     RecordingNavigator navigator;
-    AppContext ctx{s, platform, navigator};
+    AppContext ctx{s, fakes.platform, navigator};
     s.bankDb = openBank(keyed);
     s.bankTable = QStringLiteral("big");
     s.countSingle = 23;
@@ -191,6 +142,10 @@ void BM_MockExamDraw61(benchmark::State& state) {
     s.countIndef = 12;
     s.countCase = 6;
     for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 61; ++i)
+            fakes.random.values.push_back(std::uniform_real_distribution<double>(0.0, 1.0)(engine));
+        state.ResumeTiming();
         StartMockExam(ctx);
         if (s.questionCount != 61 || navigator.last != Screen::ExamBoard)
             state.SkipWithError("the draw did not give 61 questions");
