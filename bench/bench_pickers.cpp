@@ -2,6 +2,7 @@
 // mock exam's random draw, on a 20,000-question bank kept once in an
 // encrypted store and once in a plain, unkeyed SQLite file of the same data.
 #include "fakeplatform.h"
+#include "recordingnavigator.h"
 
 #include "core/codec.h"
 #include "core/schema.h"
@@ -116,15 +117,6 @@ void BM_PickerRefreshWholeBank(benchmark::State& state) {
 }
 BENCHMARK(BM_PickerRefreshWholeBank)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-class RecordingNavigator final : public Navigator {
-public:
-    QWidget* show(Screen screen, QWidget*) override {
-        last = screen;
-        return nullptr;
-    }
-    Screen last = Screen::MainBoard;
-};
-
 // The draw of a 61-question mock exam (23 single, 10 multiple, 10 judge, 12
 // indefinite, 6 case), up to the exam board being asked for.
 void BM_MockExamDraw61(benchmark::State& state) {
@@ -132,7 +124,7 @@ void BM_MockExamDraw61(benchmark::State& state) {
     test::FakePlatform fakes;
     std::mt19937_64 engine{12345};
     SessionState s;
-    RecordingNavigator navigator;
+    test::RecordingNavigator navigator{s};
     AppContext ctx{s, fakes.platform, navigator};
     s.bankDb = openBank(keyed);
     s.bankTable = QStringLiteral("big");
@@ -147,7 +139,7 @@ void BM_MockExamDraw61(benchmark::State& state) {
             fakes.random.values.push_back(std::uniform_real_distribution<double>(0.0, 1.0)(engine));
         state.ResumeTiming();
         StartMockExam(ctx);
-        if (s.questionCount != 61 || navigator.last != Screen::ExamBoard)
+        if (s.questionCount != 61 || navigator.asked.last() != Screen::ExamBoard)
             state.SkipWithError("the draw did not give 61 questions");
         s.sessionRs.reset();
     }

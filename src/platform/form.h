@@ -46,6 +46,13 @@ struct TwipRect {
 // A colour stored as 0x00BBGGRR.
 QColor bgrColour(quint32 bgr);
 
+// Colours the screens share, as 0x00BBGGRR.
+inline constexpr quint32 kRed = 0x000000FF;
+inline constexpr quint32 kBlue = 0x00FF0000;
+inline constexpr quint32 kDarkBlue = 0x00C00000;
+inline constexpr quint32 kPurple = 0x00C000C0;
+inline constexpr quint32 kMagenta = 0x00FF00FF;
+
 // The look of a label or button; labels are transparent and centred unless said otherwise.
 struct Look {
     QString font = QStringLiteral("宋体");

@@ -1,6 +1,7 @@
 // The session builders: which rows they flag, in which order, the answer key
 // they load and the board they ask for.
 #include "fakeplatform.h"
+#include "recordingnavigator.h"
 #include "testsupport.h"
 
 #include "core/store.h"
@@ -15,22 +16,6 @@ using namespace quillon;
 using namespace quillon::test;
 
 namespace {
-
-// Records which screens were asked for, and where the session stood then.
-class RecordingNavigator final : public Navigator {
-public:
-    explicit RecordingNavigator(SessionState& state) : state_(state) {}
-    QWidget* show(Screen screen, QWidget*) override {
-        asked << screen;
-        positionAtShow << (state_.sessionRs ? state_.sessionRs->absolutePosition() : -1);
-        return nullptr;
-    }
-    QList<Screen> asked;
-    QList<int> positionAtShow;
-
-private:
-    SessionState& state_;
-};
 
 struct Fixture {
     TempProgram program;

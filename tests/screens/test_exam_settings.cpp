@@ -1,6 +1,7 @@
 // The mock-exam instructions and settings screens: what they show for a bank,
 // what 保存 stores, what they refuse, and the exam 开始考试 builds.
 #include "fakeplatform.h"
+#include "recordingnavigator.h"
 #include "testsupport.h"
 
 #include "core/settings.h"
@@ -25,17 +26,6 @@ using namespace quillon::test;
 
 namespace {
 
-// Records which screens were asked for and answers with `answer`.
-class RecordingNavigator final : public Navigator {
-public:
-    QWidget* show(Screen screen, QWidget*) override {
-        asked << screen;
-        return answer;
-    }
-    QList<Screen> asked;
-    QWidget* answer = nullptr;
-};
-
 const QString kSettingsColumns = QStringLiteral("Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
                                                 " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF");
 
@@ -57,7 +47,7 @@ struct Fixture {
     TempProgram program;
     SessionState state;
     FakePlatform fakes;
-    RecordingNavigator navigator;
+    RecordingNavigator navigator{state};
     AppContext ctx{state, fakes.platform, navigator};
 
     Fixture() {
@@ -396,7 +386,7 @@ private slots:
         QCOMPARE(f.state.paperTitle, QStringLiteral("经济法基础"));
 
         QWidget board;
-        f.navigator.answer = &board;
+        f.navigator.answers[Screen::ExamBoard] = &board;
         QTest::mouseClick(screen.startButton, Qt::LeftButton);
         QCOMPARE(f.state.paperTitle, QStringLiteral("经济法基础全真模拟"));
         QVERIFY(!screen.isVisible());

@@ -2,6 +2,7 @@
 // history filters, the commands and their refusals, mark maintenance and the
 // paper exam.
 #include "fakeplatform.h"
+#include "recordingnavigator.h"
 #include "testsupport.h"
 
 #include "core/store.h"
@@ -22,28 +23,6 @@ using namespace quillon;
 using namespace quillon::test;
 
 namespace {
-
-// Records the screens asked for; answers with the widget given for a screen,
-// throws for `failing`, and nullptr otherwise.
-class RecordingNavigator final : public Navigator {
-public:
-    explicit RecordingNavigator(SessionState& state) : state_(state) {}
-    QWidget* show(Screen screen, QWidget*) override {
-        asked << screen;
-        positionAtShow << (state_.sessionRs ? state_.sessionRs->absolutePosition() : -1);
-        if (failing && *failing == screen)
-            throw StoreError(QStringLiteral("打不开"));
-        const auto it = answers.find(screen);
-        return it == answers.end() ? nullptr : it->second;
-    }
-    QList<Screen> asked;
-    QList<int> positionAtShow;
-    std::map<Screen, QWidget*> answers;
-    std::optional<Screen> failing;
-
-private:
-    SessionState& state_;
-};
 
 struct Fixture {
     TempProgram program;

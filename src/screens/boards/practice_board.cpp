@@ -11,8 +11,6 @@ namespace quillon {
 
 namespace {
 
-constexpr quint32 kRed = 0x000000FF;
-
 PracticeBoardDesign wideDesign() {
     return {.canvas = QSizeF(12720, 10408),
             .clientTwips = QSize(12720, 10305),

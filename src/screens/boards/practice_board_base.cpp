@@ -27,7 +27,6 @@ namespace {
 
 constexpr quint32 kButtonGreen = 0x0080FF80;
 constexpr quint32 kDarkGreen = 0x00008000;
-constexpr quint32 kRed = 0x000000FF;
 
 // Countdown lengths the seconds boxes accept.
 constexpr int kShortestCountdownMs = 1000;
@@ -853,7 +852,8 @@ void PracticeBoardBase::openLinkedScreen(Screen screen) {
     }
     if (!shown) {
         show();
-        ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("您的操作系统暂不支持此功能，请与开发者联系！"));
+        ctx_.platform.messages.show(this, s.studioTitle,
+                                    QStringLiteral("您的操作系统暂不支持此功能，请与开发者联系！"));
     }
 }
 

@@ -28,7 +28,6 @@ namespace {
 constexpr int kCanvasWidth = 12645;
 constexpr int kCanvasHeight = 10215;
 
-constexpr quint32 kRed = 0x000000FF;
 constexpr int kRowTops[5] = {4320, 4965, 5610, 6255, 6915};
 // The choice buttons stand a little lower than their rows, centred on the text.
 constexpr int kButtonDrop = 120;

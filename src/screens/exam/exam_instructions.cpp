@@ -11,9 +11,6 @@ namespace quillon {
 namespace {
 
 constexpr quint32 kBackground = 0x00C0FFC0;
-constexpr quint32 kBlue = 0x00FF0000;
-constexpr quint32 kDarkBlue = 0x00C00000;
-constexpr quint32 kRed = 0x000000FF;
 constexpr int kLineTops[5] = {2400, 2640, 2880, 3120, 3360};
 const char* const kLineNames[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "计算分析"};
 

@@ -20,8 +20,6 @@ const ExamPreset kLawPreset{75, 0, {23, 10, 10, 12, 0}, {2, 2, 1, 2, 0}, 0, "已
 namespace {
 
 constexpr quint32 kBackground = 0x00FFC0FF;
-constexpr quint32 kBlue = 0x00FF0000;
-constexpr quint32 kRed = 0x000000FF;
 const char* const kRowNames[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "计算分析"};
 constexpr int kLabelTops[5] = {360, 750, 1140, 1530, 1920};
 constexpr int kBoxTops[5] = {360, 720, 1080, 1440, 1920};

@@ -17,10 +17,6 @@ namespace {
 
 constexpr quint32 kBack = 0x00C0FFC0;
 constexpr quint32 kListBack = 0x00C0E0FF; // #FFE0C0
-constexpr quint32 kRed = 0x000000FF;
-constexpr quint32 kDarkBlue = 0x00C00000; // #0000C0
-constexpr quint32 kBlue = 0x00FF0000;
-constexpr quint32 kMagenta = 0x00FF00FF;
 
 void setBold(QWidget* w, bool bold) {
     QFont f = w->font();

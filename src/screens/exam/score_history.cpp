@@ -13,7 +13,6 @@ namespace {
 
 constexpr quint32 kBack = 0x00C0FFC0;
 constexpr quint32 kButtonBack = 0x00FFC0FF;
-constexpr quint32 kDarkBlue = 0x00C00000;
 
 struct ColumnLook {
     int widthTwips;

@@ -9,7 +9,6 @@
 namespace quillon {
 
 namespace {
-constexpr quint32 kRed = 0x000000FF;
 constexpr quint32 kCommandBack = 0x0080FF80;
 } // namespace
 

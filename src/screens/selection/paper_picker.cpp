@@ -9,7 +9,6 @@ namespace quillon {
 
 namespace {
 constexpr quint32 kCommandBack = 0x0080FF80;
-constexpr quint32 kPurple = 0x00C000C0;
 // The paper picker's refusals carry the studio's fixed name.
 const char* const kRefusalTitle = "Lumora软件工作室";
 } // namespace

@@ -14,7 +14,6 @@ namespace quillon {
 namespace {
 
 constexpr quint32 kGreen = 0x0000FF00;
-constexpr quint32 kRed = 0x000000FF;
 constexpr quint32 kOptionBack = 0x008080FF;
 constexpr quint32 kFilterFrameBack = 0x0062E3AC;
 

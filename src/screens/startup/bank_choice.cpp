@@ -7,8 +7,6 @@
 namespace quillon {
 
 namespace {
-constexpr quint32 kBlue = 0x00FF0000;
-constexpr quint32 kPurple = 0x00C000C0;
 constexpr int kSlotLeft[2] = {2160, 5520};
 constexpr int kSlotTop[6] = {1800, 2544, 3288, 4032, 4776, 5520};
 } // namespace

@@ -13,9 +13,6 @@ const char* const kUpdatePageAddress = "https://quillon.example/update";
 
 namespace {
 
-constexpr quint32 kRed = 0x000000FF;
-constexpr quint32 kBlue = 0x00FF0000;
-constexpr quint32 kMagenta = 0x00FF00FF;
 constexpr quint32 kButtonBack = 0x00C0C0FF;
 
 void setBold(QWidget* w, bool bold) {
