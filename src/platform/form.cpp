@@ -267,6 +267,19 @@ QScrollArea* FormBuilder::scrollArea(const QString& name, TwipRect place) {
     return area;
 }
 
+QScrollArea* FormBuilder::textScrollArea(const QString& name, TwipRect place) {
+    auto* area = new QScrollArea(form_);
+    area->setObjectName(name);
+    area->setGeometry(place.pixels());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
 TextBox* FormBuilder::textBox(const QString& name, TwipRect place, const Look& look, const QString& text) {
     auto* box = new TextBox(text, form_);
     box->setObjectName(name);

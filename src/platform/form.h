@@ -135,6 +135,10 @@ public:
     // A borderless, transparent area that scrolls its content widget
     // vertically when the content grows taller than the area.
     QScrollArea* scrollArea(const QString& name, TwipRect place);
+    // The place of a long text (a question, an explanation): the label set
+    // into it with setWidget() keeps the area's width and scrolls vertically
+    // instead of being cut off.
+    QScrollArea* textScrollArea(const QString& name, TwipRect place);
     // A list box whose items run down each column and then on to the next,
     // `columns` columns across its width.
     QListWidget* listBox(const QString& name, TwipRect place, const Look& look, int columns);

@@ -1,5 +1,6 @@
 // The exam board and the result sheet: countdown and hand-in, answers as the
 // learner leaves a question, scoring once, correcting and ending the exam.
+#include "core/codec.h"
 #include "core/settings.h"
 #include "core/store.h"
 #include "core/stores.h"
@@ -17,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -368,6 +371,23 @@ private slots:
             QVERIFY(text->font().bold());
         }
         QCOMPARE(board->headerLabel->font().pointSizeF(), 12.0);
+    }
+
+    void aLongCaseTextScrollsInItsPlace() {
+        Exam exam({{1, 5, QStringLiteral("12")}});
+        exam.state.questionKey = textKey();
+        const QString caseText =
+            QStringLiteral("【案例】") +
+            QString(QStringLiteral("甲公司与乙公司签订买卖合同，约定货款分期支付。")).repeated(30) +
+            QStringLiteral("要求：根据上述资料，回答下列问题。");
+        exam.state.bankDb->execute(QStringLiteral("update q set tm=?"), {EncodeText(caseText, exam.state.questionKey)});
+        ExamBoard* board = exam.start();
+        QVERIFY(board->questionLabel->text().endsWith(QStringLiteral("要求：根据上述资料，回答下列问题。")));
+        // The whole text is laid out below the area's top and can be scrolled to, not cut off.
+        QCOMPARE(board->questionLabel->parentWidget(), board->questionArea->viewport());
+        QVERIFY(board->questionLabel->heightForWidth(board->questionArea->viewport()->width()) >
+                board->questionArea->viewport()->height());
+        QVERIFY(board->questionArea->verticalScrollBar()->maximum() > 0);
     }
 
     void calculatorMissingIsReported() {

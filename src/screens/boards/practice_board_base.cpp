@@ -57,21 +57,6 @@ QString counterText(const QVariant& v) { return QString::number(std::llround(v.t
 // Multiple and indefinite questions are answered with tick boxes and a confirm.
 bool isTickBoxType(int tx) { return tx == 2 || tx == 5; }
 
-// The place of a long text (question, explanation): the text scrolls within
-// it instead of being cut off.
-QScrollArea* scrollingPlace(const QString& name, TwipRect place, QWidget* board) {
-    auto* area = new QScrollArea(board);
-    area->setObjectName(name);
-    area->setGeometry(place.pixels());
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(true);
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setAutoFillBackground(false);
-    area->viewport()->setAutoFillBackground(false);
-    return area;
-}
-
 } // namespace
 
 QString elapsedTimeText(qint64 seconds) {
@@ -110,7 +95,7 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
     clockLabel = ui.label(QStringLiteral("clockLabel"), d.clock, text);
     markBox = ui.tickBox(QStringLiteral("markBox"), d.mark, small, QStringLiteral("标记本题"));
     questionFrame = ui.label(QStringLiteral("questionFrame"), d.frame, text);
-    questionArea = scrollingPlace(QStringLiteral("questionArea"), d.question, this);
+    questionArea = ui.textScrollArea(QStringLiteral("questionArea"), d.question);
     questionLabel = ui.label(QStringLiteral("questionLabel"), d.question, text);
     questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     questionArea->setWidget(questionLabel);
@@ -168,7 +153,7 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
                                    pictures::calculator(d.calculator.pixels().size()));
     calculatorPicture->setScaledContents(true);
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
-    explanationArea = scrollingPlace(QStringLiteral("explanationArea"), d.explanation, this);
+    explanationArea = ui.textScrollArea(QStringLiteral("explanationArea"), d.explanation);
     explanationLabel = ui.label(QStringLiteral("explanationLabel"), d.explanation, text);
     explanationLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     explanationArea->setWidget(explanationLabel);

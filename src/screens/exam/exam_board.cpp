@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -111,9 +112,12 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     countdownLabel = ui.label(QStringLiteral("countdownLabel"), {8280, 2280, 2175, 375}, text);
     markBox = ui.tickBox(QStringLiteral("markBox"), {11280, 2280, 1215, 375}, tick, QStringLiteral("标记本题"));
     questionPanel = ui.label(QStringLiteral("questionPanel"), {240, 2640, 12135, 1575}, text);
+    // A long question (a case) scrolls within its place.
+    questionArea = ui.textScrollArea(QStringLiteral("questionArea"), {360, 2760, 12015, 1455});
     questionLabel = ui.label(QStringLiteral("questionLabel"), {360, 2760, 12015, 1455}, text);
     questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     questionLabel->setTextFormat(Qt::PlainText);
+    questionArea->setWidget(questionLabel);
     optionGroup_ = new QButtonGroup(this);
     for (int k = 0; k < 5; ++k) {
         const TwipRect button{220, kRowTops[k] + kButtonDrop, 255, 255};
@@ -142,9 +146,11 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
                                    pictures::calculator(TwipRect{0, 0, 720, 600}.pixels().size()));
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
     calculatorPicture->setCursor(Qt::PointingHandCursor);
+    answerArea = ui.textScrollArea(QStringLiteral("answerArea"), {135, 8280, 12375, 1935});
     answerLabel = ui.label(QStringLiteral("answerLabel"), {135, 8280, 12375, 1935}, text);
     answerLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     answerLabel->setTextFormat(Qt::PlainText);
+    answerArea->setWidget(answerLabel);
     countdownTimer = ui.timer(QStringLiteral("countdownTimer"), 1000, false);
     pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), 500, false);
     pageTurnTimer->setSingleShot(true);
@@ -154,8 +160,8 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     // Every control stretches with the window; the text size and weight are the learner's.
     canvas_ = new BoardCanvas(this, QSizeF(kCanvasWidth, kCanvasHeight), QSize(kCanvasWidth, kCanvasHeight));
     for (QWidget* w :
-         std::initializer_list<QWidget*>{picturePane, calculatorPicture, questionPanel, questionLabel, countdownLabel,
-                                         headerLabel, studioLabel, answerLabel, autoTurnBox, showAnswersBox, boldBox,
+         std::initializer_list<QWidget*>{picturePane, calculatorPicture, questionPanel, questionArea, countdownLabel,
+                                         headerLabel, studioLabel, answerArea, autoTurnBox, showAnswersBox, boldBox,
                                          previousButton, nextButton, handInButton, lastButton, firstButton})
         canvas_->add(w);
     canvas_->add(markBox, BoardCanvas::Fit::KeepHeight);

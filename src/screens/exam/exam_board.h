@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 
 namespace quillon {
@@ -34,7 +35,8 @@ public:
     Label* countdownLabel;
     QCheckBox* markBox;
     Label* questionPanel;
-    Label* questionLabel;
+    QScrollArea* questionArea;
+    Label* questionLabel; // inside questionArea
     std::array<QRadioButton*, 5> optionButtons;
     std::array<QCheckBox*, 5> optionBoxes;
     std::array<Label*, 5> optionRows;
@@ -48,7 +50,8 @@ public:
     QCheckBox* boldBox;
     QComboBox* textSizeBox;
     Label* calculatorPicture;
-    Label* answerLabel;
+    QScrollArea* answerArea;
+    Label* answerLabel; // inside answerArea
     QTimer* countdownTimer;
     QTimer* pageTurnTimer;
 
