@@ -12,6 +12,7 @@
 #include "screens/navigator.h"
 #include "screens/selection/builders.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,20 +45,6 @@ public:
 private:
     SessionState& state_;
 };
-
-template <class T> QList<T*> shown() {
-    QList<T*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
-            out << t;
-    return out;
-}
-
-void closeAll() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 const char* const kColourColumns = "TBcolor, DDcolor, DCcolor, YXcolor, TMcolor, FMcolor, ColorTz, ColorXz, ColorJz, "
                                    "ColorDz, ColorSz";

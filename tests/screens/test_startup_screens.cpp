@@ -12,6 +12,7 @@
 #include "screens/startup/main_board.h"
 #include "screens/startup/splash_screen.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,21 +25,6 @@ using namespace quillon;
 using namespace quillon::test;
 
 namespace {
-
-// The visible top-level windows of one screen class.
-template <class T> QList<T*> shown() {
-    QList<T*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
-            out << t;
-    return out;
-}
-
-void closeAll() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A program folder with the stores built from the fixture sources, a fake
 // platform and a navigator over them.

@@ -1,0 +1,26 @@
+// The program's top-level windows as screen tests look at them.
+#pragma once
+
+#include <QApplication>
+#include <QList>
+#include <QWidget>
+
+namespace quillon::test {
+
+// The visible top-level windows of one screen class.
+template <class T> QList<T*> shown() {
+    QList<T*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            out << t;
+    return out;
+}
+
+// Closes every window and lets those that delete themselves on close go.
+inline void closeAll() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace quillon::test
