@@ -20,7 +20,10 @@ quillon_install_packages() {
 }
 
 # What building needs: compiler, CMake and Ninja, Qt 6, SQLCipher, and libcanberra
-# for the answer sounds (the desktop's library for short event sounds).
-QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libqrencode-dev libcanberra-dev)
+# for the answer sounds (the desktop's library for short event sounds); Google
+# Benchmark, so that the benchmarks are built with every test run, and
+# clang-format, which checks the sources' format there.
+QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libqrencode-dev libcanberra-dev
+    libbenchmark-dev clang-format)
 # What running needs besides: Chinese fonts for the 宋体 and 黑体 substitutes.
 QUILLON_RUN_PACKAGES=(fonts-noto-cjk fonts-wqy-microhei)
