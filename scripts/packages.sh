@@ -22,5 +22,6 @@ quillon_install_packages() {
 # What building needs: compiler, CMake and Ninja, Qt 6, SQLCipher, and libcanberra
 # for the answer sounds (the desktop's library for short event sounds).
 QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libqrencode-dev libcanberra-dev)
-# What running needs besides: Chinese fonts for the 宋体 and 黑体 substitutes.
-QUILLON_RUN_PACKAGES=(fonts-noto-cjk fonts-wqy-microhei)
+# What running needs besides: Chinese fonts for the 宋体 and 黑体 substitutes, and
+# Qt's own Chinese translations for its context menus and standard dialogs.
+QUILLON_RUN_PACKAGES=(fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n)
