@@ -25,5 +25,6 @@ quillon_install_packages() {
 # clang-format, which checks the sources' format there.
 QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libqrencode-dev libcanberra-dev
     libbenchmark-dev clang-format)
-# What running needs besides: Chinese fonts for the 宋体 and 黑体 substitutes.
-QUILLON_RUN_PACKAGES=(fonts-noto-cjk fonts-wqy-microhei)
+# What running needs besides: Chinese fonts for the 宋体 and 黑体 substitutes, and
+# Qt's own Chinese translations for its context menus and standard dialogs.
+QUILLON_RUN_PACKAGES=(fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n)

@@ -2,6 +2,7 @@
 #include "core/session.h"
 #include "platform/form.h"
 #include "platform/qt_platform.h"
+#include "platform/translations.h"
 #include "screens/common/pictures.h"
 #include "screens/navigator.h"
 
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    if (!quillon::installToolkitTranslations(app))
+        qWarning("Qt's Chinese translations are not installed; its menus and dialogs stay in English.");
     quillon::registerFontSubstitutions();
     QApplication::setWindowIcon(quillon::pictures::appIcon());
 

@@ -1,5 +1,8 @@
 #include "form.h"
 
+#include "platform.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -17,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -49,6 +53,26 @@ void Label::setHalfWidthBlanks(bool on) {
     update();
 }
 
+void Label::setShrinkingTail(bool on) {
+    shrinkingTail_ = on;
+    update();
+}
+
+namespace {
+
+// Where the part after the last run of two or more blanks starts; -1 when there is none.
+qsizetype tailStart(const QString& text) {
+    const qsizetype lastRun = text.lastIndexOf(QStringLiteral("  "));
+    if (lastRun < 0)
+        return -1;
+    qsizetype end = lastRun;
+    while (end < text.size() && text[end] == u' ')
+        ++end;
+    return end;
+}
+
+} // namespace
+
 void Label::paintEvent(QPaintEvent* event) {
     if (!halfWidthBlanks_ || text().isEmpty() || textFormat() == Qt::RichText) {
         QLabel::paintEvent(event);
@@ -58,7 +82,25 @@ void Label::paintEvent(QPaintEvent* event) {
     drawFrame(&painter);
     QString shown = text();
     shown.replace(u' ', QChar(0x2002)); // EN SPACE: half an em in every face
-    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), shown,
+    // A pixel is kept clear at the right: the last stroke may reach past its advance.
+    const QRect room = contentsRect().adjusted(0, 0, -1, 0);
+    const qsizetype split = tailStart(text());
+    if (!shrinkingTail_ || split < 0 || fontMetrics().horizontalAdvance(shown) < room.width()) {
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+        return;
+    }
+    // The head keeps its font and place; the tail shrinks into the room after it.
+    const QString head = shown.left(split);
+    const QString tail = shown.mid(split);
+    const int headWidth = fontMetrics().horizontalAdvance(head);
+    QFont small = font();
+    while (small.pointSizeF() > 6 && QFontMetrics(small).horizontalAdvance(tail) >= room.width() - headWidth)
+        small.setPointSizeF(small.pointSizeF() - 0.5);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    style()->drawItemText(&painter, room, flags, palette(), isEnabled(), head, foregroundRole());
+    painter.setFont(small);
+    style()->drawItemText(&painter, room.adjusted(headWidth, 0, 0, 0), flags, palette(), isEnabled(), tail,
                           foregroundRole());
 }
 
@@ -123,6 +165,63 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void acceptWholeNumbers(QLineEdit* box) {
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+}
+
+void acceptDecimals(QLineEdit* box) {
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), box));
+}
+
+bool holdsAcceptedText(const QLineEdit* box) {
+    if (!box->validator())
+        return true;
+    QString text = box->text();
+    int pos = 0;
+    return box->validator()->validate(text, pos) == QValidator::Acceptable;
+}
+
+namespace {
+
+// Swallows the mouse buttons of one window and its controls until a moment
+// read from the platform clock; then it removes itself.
+class EarlyClickGuard : public QObject {
+public:
+    EarlyClickGuard(QWidget* window, ClockService& clock, int intervalMs)
+        : QObject(window), window_(window), clock_(clock), until_(clock.now().addMSecs(intervalMs)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        if (clock_.now() >= until_) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_)
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    ClockService& clock_;
+    QDateTime until_;
+};
+
+} // namespace
+
+void ignoreEarlyClicks(QWidget* window, ClockService& clock, int intervalMs) {
+    new EarlyClickGuard(window, clock, intervalMs);
 }
 
 void FormBuilder::setClientSize(int widthTwips, int heightTwips) {
@@ -338,6 +437,26 @@ void shrinkToFit(QLabel* label) {
     QFont font = label->font();
     const int room = label->contentsRect().width();
     while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.75);
+    label->setFont(font);
+}
+
+void fitAboveWindowEdge(QLabel* label) {
+    const QWidget* window = label->parentWidget();
+    QRect place = label->geometry();
+    if (window && place.bottom() > window->rect().bottom())
+        place.setBottom(window->rect().bottom());
+    label->setGeometry(place);
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    QFont font = label->font();
+    // The drawn strokes, not the line's full leading, have to fit.
+    auto fits = [&] {
+        const QFontMetrics metrics(font);
+        const QRect ink = metrics.tightBoundingRect(label->text());
+        return ink.height() <= place.height() - 2 && metrics.horizontalAdvance(label->text()) <= place.width();
+    };
+    while (font.pointSizeF() > 6 && !fits())
         font.setPointSizeF(font.pointSizeF() - 0.75);
     label->setFont(font);
 }

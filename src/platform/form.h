@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QDateTime;
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -29,6 +31,8 @@ class QTreeWidget;
 class QWidget;
 
 namespace quillon {
+
+class ClockService;
 
 // Twips to device-independent pixels, rounded to the nearest pixel.
 constexpr int twipsToPixels(int twips) { return (twips * 2 + 15) / 30; }
@@ -75,6 +79,10 @@ public:
     // face the screens were laid out with does, so that boxes placed over the
     // blanks of a caption sit in them. The text itself keeps its blanks.
     void setHalfWidthBlanks(bool on);
+    // With half-width blanks: where the line is wider than the label, the
+    // part after its last run of blanks is drawn smaller until it fits, so
+    // the boxes over the blanks keep their places.
+    void setShrinkingTail(bool on);
 
 signals:
     void clicked();
@@ -85,6 +93,7 @@ protected:
 
 private:
     bool halfWidthBlanks_ = false;
+    bool shrinkingTail_ = false;
 };
 
 // A one-line text box whose typed characters can be filtered: the filter sees
@@ -99,6 +108,20 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+// What a number box takes however the text arrives (typed, pasted, dropped or
+// from an input method): whole numbers take digits only, decimals digits and
+// one decimal point.
+void acceptWholeNumbers(QLineEdit* box);
+void acceptDecimals(QLineEdit* box);
+// Whether a box's text is one its validator accepts in full (an empty box is).
+bool holdsAcceptedText(const QLineEdit* box);
+
+// Ignores mouse clicks on `window` and its controls until `intervalMs` after
+// now, so that the second click of a double-click on the button that opened
+// the window does not press whatever of the new window lies under the mouse.
+// The guard goes with the window; time is read from `clock`.
+void ignoreEarlyClicks(QWidget* window, ClockService& clock, int intervalMs);
 
 // Creates the controls of one screen on that screen.
 class FormBuilder {
@@ -151,6 +174,11 @@ private:
 // Lowers a one-line label's font size until its text fits its width, for
 // titles made of texts from the store.
 void shrinkToFit(QLabel* label);
+
+// For a one-line label whose place reaches past its window's bottom edge:
+// its place ends at that edge, its line is centred in what is left, and its
+// font is lowered, where the line still does not fit, until it does.
+void fitAboveWindowEdge(QLabel* label);
 
 // Centres a top-level window on the primary screen.
 void centreOnScreen(QWidget* window);

@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "core/store.h"
+#include "platform/form.h"
 #include "screens/boards/compact_practice_board.h"
 #include "screens/boards/practice_board.h"
 #include "screens/custom/colour_scheme.h"
@@ -16,6 +17,9 @@
 #include "screens/startup/bank_choice.h"
 #include "screens/startup/main_board.h"
 #include "screens/startup/splash_screen.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
 
 namespace quillon {
 
@@ -39,6 +43,8 @@ QWidget* ScreenNavigator::show(Screen screen, QWidget* owner) {
         return nullptr;
     widget->setAttribute(Qt::WA_DeleteOnClose);
     widget->show();
+    // A double-click on the button that opened it must not press a control of the new window.
+    ignoreEarlyClicks(widget, ctx_.platform.clock, QGuiApplication::styleHints()->mouseDoubleClickInterval());
     return widget;
 }
 

@@ -80,6 +80,7 @@ struct ColourFixture {
         board.show();
         board.hide();
         screen = qobject_cast<ColourScheme*>(navigator.show(Screen::ColourScheme, &board));
+        letDoubleClickTimePass(fakes.clock);
     }
     ~ColourFixture() { closeAll(); }
 
@@ -158,7 +159,9 @@ struct EditorFixture {
         state.sessionRs->setAbsolutePosition(position);
         board.show();
         board.hide();
-        return qobject_cast<QuestionEditor*>(navigator.show(Screen::QuestionEditor, &board));
+        auto* editor = qobject_cast<QuestionEditor*>(navigator.show(Screen::QuestionEditor, &board));
+        letDoubleClickTimePass(fakes.clock);
+        return editor;
     }
     // The stored row, the two encoded texts decoded.
     QVariantMap row(int id) {
@@ -550,11 +553,14 @@ private slots:
             delete board.data();
             closeAll();
         });
+        auto settle = [&] { letDoubleClickTimePass(fakes.clock); };
 
+        settle();
         QTest::mouseClick(board->colourLink, Qt::LeftButton);
         QVERIFY(!board->isVisible());
         QCOMPARE(shown<ColourScheme>().size(), 1);
         ColourScheme* scheme = shown<ColourScheme>().first();
+        settle();
         QTest::mouseClick(scheme->darkSchemeButton, Qt::LeftButton);
         QTest::mouseClick(scheme->saveButton, Qt::LeftButton);
         QTest::mouseClick(scheme->returnButton, Qt::LeftButton);
@@ -566,6 +572,7 @@ private slots:
         QVERIFY(!board->isVisible());
         QCOMPARE(shown<QuestionEditor>().size(), 1);
         QuestionEditor* editor = shown<QuestionEditor>().first();
+        settle();
         QCOMPARE(editor->explanationText->toPlainText(), QStringLiteral("旧解析"));
         editor->explanationText->setPlainText(QStringLiteral("新解析"));
         editor->optionButtons[2]->click();

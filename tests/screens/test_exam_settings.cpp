@@ -1,8 +1,10 @@
 // The mock-exam instructions and settings screens: what they show for a bank,
 // what 保存 stores, what they refuse, and the exam 开始考试 builds.
 #include "fakeplatform.h"
+#include "ink.h"
 #include "recordingnavigator.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include "core/settings.h"
 #include "core/store.h"
@@ -12,8 +14,10 @@
 #include "screens/navigator.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -264,6 +268,153 @@ private slots:
         QCOMPARE(f.state.examMinutes, refused ? 75 : 3);
     }
 
+    // Pasted and composed text (an input method) goes through the same rules as
+    // typed keys: a box that cannot take it keeps its text.
+    void pastedAndComposedTextKeepsToTheBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        // A row named "composed …" sends its text from an input method; the others paste it.
+        const char* const cases[][4] = {
+            {"count: pasted -9", "countBoxes[0]", "-9", "23"},
+            {"count: pasted 12", "countBoxes[0]", "12", "12"},
+            {"case count: pasted x7", "countBoxes[4]", "x7", "0"},
+            {"minutes: pasted 9a", "examMinutesBox", "9a", "75"},
+            {"points: pasted -2", "pointsBoxes[0]", "-2", "2"},
+            {"points: pasted 1.5", "pointsBoxes[0]", "1.5", "1.5"},
+            {"points: pasted 1..", "pointsBoxes[0]", "1..", "2"},
+            {"count: composed -9", "countBoxes[1]", "-9", "10"},
+            {"count: composed full-width digits", "countBoxes[1]", "１２", "10"},
+            {"count: composed 8", "countBoxes[1]", "8", "8"},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c[0]) << QString::fromLatin1(c[1]) << !QByteArray(c[0]).contains("composed")
+                                << QString::fromUtf8(c[2]) << QString::fromLatin1(c[3]);
+    }
+    void pastedAndComposedTextKeepsToTheBox() {
+        QFETCH(QString, box);
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        Fixture f;
+        ExamSettings screen(f.ctx);
+        auto* edit = screen.findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        edit->selectAll();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(text);
+            edit->paste();
+        } else {
+            QInputMethodEvent composed;
+            composed.setCommitString(text);
+            QApplication::sendEvent(edit, &composed);
+        }
+        QCOMPARE(edit->text(), result);
+    }
+
+    // 保存 checks every box again: a value read from the store never went
+    // through the boxes' rules. Nothing is stored when one is refused.
+    void saveChecksTheBoxesAgain_data() {
+        QTest::addColumn<QString>("box"); // "all counts": every count box
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString time = QStringLiteral("考试时间设置不正确，请重新调整！");
+        const QString value = QStringLiteral("题量或分值设置不正确，请重新调整！");
+        const char* const cases[][3] = {{"hand-in before the start", "submitAfterBox", "-1"},
+                                        {"minutes not a number", "examMinutesBox", "7x"},
+                                        {"points below zero", "pointsBoxes[1]", "-2"},
+                                        {"points with two points", "pointsBoxes[2]", "1.."}};
+        for (const auto& c : cases)
+            QTest::newRow(c[0]) << QString::fromLatin1(c[1]) << QString::fromLatin1(c[2])
+                                << (c[1][0] == 'p' ? value : time);
+        QTest::newRow("no questions at all")
+            << QStringLiteral("all counts") << QStringLiteral("0") << QStringLiteral("题目数量不能为零！");
+    }
+    void saveChecksTheBoxesAgain() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Fixture f;
+        const QVariantList before = storedSettings(f.program);
+        ExamSettings screen(f.ctx);
+        if (box == QStringLiteral("all counts"))
+            for (QLineEdit* count : screen.countBoxes)
+                count->setText(text);
+        else
+            screen.findChild<QLineEdit*>(box)->setText(text);
+        screen.save();
+        QCOMPARE(f.lastMessage(), message);
+        QCOMPARE(storedSettings(f.program), before);
+        QCOMPARE(f.state.countSingle, 23);
+        QCOMPARE(f.state.pointsMulti, 2);
+        QCOMPARE(f.state.submitAfterMinutes, 0);
+    }
+
+    // Negative values that an earlier release let a paste store ask for no
+    // questions and give no points; an exam of no questions does not start.
+    void negativeStoredValuesCountAsZero() {
+        Fixture f;
+        f.state.countSingle = -9;
+        f.state.pointsMulti = -2;
+        f.state.countMulti = f.state.countJudge = f.state.countIndef = 0;
+        {
+            ExamSettings settings(f.ctx);
+            QCOMPARE(settings.countBoxes[0]->text(), QStringLiteral("0"));
+            QCOMPARE(settings.pointsBoxes[1]->text(), QStringLiteral("0"));
+        }
+        ExamInstructions screen(f.ctx);
+        screen.show();
+        QCOMPARE(screen.typeLines[0]->text(), QStringLiteral("单项选择共 0 题，每题 2 分，共 0 分"));
+        QCOMPARE(screen.totalLine->text(), QStringLiteral("共 0 题，合计 0 分"));
+        screen.startExam();
+        QCOMPARE(f.lastMessage(), QStringLiteral("题目数量不能为零！"));
+        QVERIFY(f.navigator.asked.isEmpty());
+        QVERIFY(screen.isVisible());
+        QCOMPARE(f.state.paperTitle, QString());
+    }
+
+    // A row's total shows whole at the frame's edge, however large, and the
+    // boxes stay in the row's blanks.
+    void aLargeRowTotalShowsWhole() {
+        Fixture f;
+        ExamSettings screen(f.ctx);
+        for (const auto& [count, points] : {std::pair{"133", "1.5"}, {"200", "9.5"}, {"200", "999"}}) {
+            screen.countBoxes[0]->setText(QString::fromLatin1(count));
+            screen.pointsBoxes[0]->setText(QString::fromLatin1(points));
+            QVERIFY2(!inkAtEdge(&screen, screen.rowLabels[0], Qt::RightEdge), qPrintable(screen.rowLabels[0]->text()));
+        }
+        QCOMPARE(screen.countBoxes[0]->pos(), QPoint(112, 24)); // 1680, 360 twips in the frame
+    }
+
+    // Closed from the title bar, the instructions go back to the chapter picker
+    // and the settings to the instructions; where that screen cannot open, the
+    // window stays.
+    void closingFromTheTitleBarGoesBack_data() {
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<bool>("backFails");
+        QTest::newRow("instructions") << false << false;
+        QTest::newRow("settings") << true << false;
+        QTest::newRow("picker cannot open") << false << true;
+    }
+    void closingFromTheTitleBarGoesBack() {
+        QFETCH(bool, settings);
+        QFETCH(bool, backFails);
+        Fixture f;
+        const Screen back = settings ? Screen::ExamInstructions : Screen::ChapterPicker;
+        QWidget backScreen;
+        f.navigator.answers[back] = &backScreen;
+        if (backFails)
+            f.navigator.failing = back;
+        const std::unique_ptr<QWidget> screen(settings ? static_cast<QWidget*>(new ExamSettings(f.ctx))
+                                                       : new ExamInstructions(f.ctx));
+        screen->show();
+        closeFromTitleBar(screen.get());
+        QCOMPARE(f.navigator.asked, QList<Screen>{back});
+        QCOMPARE(screen->isVisible(), backFails);
+        QCOMPARE(f.fakes.messages.shown.size(), backFails ? 1 : 0);
+    }
+
     void aFailedWriteKeepsEverything_data() {
         QTest::addColumn<QString>("damage");
         QTest::newRow("store missing") << QStringLiteral("missing");
@@ -416,6 +567,7 @@ private slots:
         auto* instructions = qobject_cast<ExamInstructions*>(navigator.show(Screen::ExamInstructions));
         QVERIFY(instructions);
         QPointer<ExamInstructions> first(instructions);
+        letDoubleClickTimePass(f.fakes.clock);
         QTest::mouseClick(instructions->changeSettingsButton, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
@@ -424,6 +576,7 @@ private slots:
             if (auto* s = qobject_cast<ExamSettings*>(w); s && s->isVisible())
                 settings = s;
         QVERIFY(settings);
+        letDoubleClickTimePass(f.fakes.clock);
         QTest::mouseClick(settings->practicalDefaultsButton, Qt::LeftButton);
         QTest::mouseClick(settings->saveButton, Qt::LeftButton);
         QTest::mouseClick(settings->backButton, Qt::LeftButton);

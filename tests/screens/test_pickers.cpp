@@ -2,8 +2,10 @@
 // history filters, the commands and their refusals, mark maintenance and the
 // paper exam.
 #include "fakeplatform.h"
+#include "ink.h"
 #include "recordingnavigator.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include "core/store.h"
 #include "screens/selection/chapter_picker.h"
@@ -457,6 +459,61 @@ private slots:
         QCOMPARE(f.bankIds(QStringLiteral("where havesel=1")), (QList<int>{1, 3}));
         QCOMPARE(f.state.plannedCount, 2);
         QCOMPARE(f.state.chapterLabel, QStringLiteral("试卷二"));
+    }
+
+    // Closed from the title bar, a picker goes back to the main board instead of
+    // ending the program; where the main board cannot open, the picker stays.
+    // A close asked for by a command goes nowhere by itself.
+    void closingFromTheTitleBarGoesBack_data() {
+        QTest::addColumn<bool>("paper");
+        QTest::addColumn<bool>("fromTitleBar");
+        QTest::addColumn<bool>("mainBoardFails");
+        QTest::newRow("chapter picker") << false << true << false;
+        QTest::newRow("paper picker") << true << true << false;
+        QTest::newRow("main board cannot open") << false << true << true;
+        QTest::newRow("closed by a command") << true << false << false;
+    }
+    void closingFromTheTitleBarGoesBack() {
+        QFETCH(bool, paper);
+        QFETCH(bool, fromTitleBar);
+        QFETCH(bool, mainBoardFails);
+        Fixture f(historyRows());
+        QWidget board;
+        f.navigator.answers[Screen::MainBoard] = &board;
+        if (mainBoardFails)
+            f.navigator.failing = Screen::MainBoard;
+        std::unique_ptr<QuestionPicker> picker;
+        if (paper)
+            picker = f.open<PaperPicker>();
+        else
+            picker = f.open<ChapterPicker>();
+        if (fromTitleBar)
+            closeFromTitleBar(picker.get());
+        else
+            picker->close();
+        QCOMPARE(f.navigator.asked, fromTitleBar ? QList<Screen>{Screen::MainBoard} : QList<Screen>{});
+        QCOMPARE(picker->isVisible(), mainBoardFails);
+        QCOMPARE(f.messages(), mainBoardFails ? QStringList{QStringLiteral("打不开")} : QStringList{});
+    }
+
+    // The lines at the foot of both pickers keep their places and show whole:
+    // nothing of them is cut at an edge of the window.
+    void linesAtTheFootShowWhole() {
+        Fixture f(historyRows());
+        auto chapter = f.open<ChapterPicker>();
+        auto paper = f.open<PaperPicker>();
+        const std::pair<QWidget*, Label*> lines[] = {
+            {chapter.get(), chapter->clearMarksLink},
+            {chapter.get(), chapter->deleteMarkedLink},
+            {paper.get(), paper->mottoLabel},
+        };
+        for (const auto& [window, line] : lines) {
+            QVERIFY(window->rect().contains(line->geometry()));
+            for (Qt::Edge edge : {Qt::TopEdge, Qt::BottomEdge, Qt::LeftEdge, Qt::RightEdge})
+                QVERIFY2(!inkAtEdge(window, line, edge), qPrintable(line->objectName()));
+        }
+        QCOMPARE(chapter->clearMarksLink->pos(), QPoint(144, 528)); // 2160, 7920 twips
+        QCOMPARE(paper->mottoLabel->pos(), QPoint(84, 480));        // 1260, 7200 twips
     }
 
     void aLongChapterListScrollsInsideItsArea() {

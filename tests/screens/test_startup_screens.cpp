@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/store.h"
 #include "fakeplatform.h"
+#include "platform/translations.h"
 #include "screens/exam/score_history.h"
 #include "screens/navigator.h"
 #include "screens/selection/chapter_picker.h"
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -50,8 +53,12 @@ struct Program {
                     {EncodeVendorText(text, QLatin1String(kVendorAlphabet))});
     }
 
+    // Lets the time pass in which a window just opened ignores clicks.
+    void settle() { letDoubleClickTimePass(fakes.clock); }
+
     MainBoard* openMainBoard() {
         navigator.show(Screen::MainBoard);
+        settle();
         const auto boards = shown<MainBoard>();
         return boards.size() == 1 ? boards.first() : nullptr;
     }
@@ -77,6 +84,7 @@ private slots:
         QVERIFY(splash);
         QCOMPARE(p.state.motto, QStringLiteral("不经一番寒彻骨，那得梅花扑鼻香!"));
         QCOMPARE(splash->closeTimer->interval(), 5000);
+        p.settle();
         if (clickFirst)
             QTest::mouseClick(splash->enterPicture, Qt::LeftButton);
         else
@@ -180,6 +188,42 @@ private slots:
         QCOMPARE(isOpenableWebAddress(address), allowed);
     }
 
+    // The second click of a double-click on 下一步 lands on the bank choice that
+    // the first one opened; it must not choose a bank there.
+    void aWindowJustOpenedIgnoresClicks() {
+        Program p;
+        MainBoard* board = p.openMainBoard();
+        QVERIFY(board);
+        QTest::mouseClick(board->nextButton, Qt::LeftButton);
+        const auto choices = shown<BankChoice>();
+        QCOMPARE(choices.size(), 1);
+        BankChoice* choice = choices.first();
+        const int doubleClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        p.fakes.clock.pass(doubleClickTime - 1);
+        QTest::mouseDClick(choice->bankLinks[0], Qt::LeftButton);
+        QTest::mouseClick(choice->bankLinks[0], Qt::LeftButton);
+        QVERIFY(choice->isVisible());
+        QVERIFY(shown<ChapterPicker>().isEmpty());
+        // Once the double-click time has passed, clicks work again.
+        p.fakes.clock.pass(1);
+        QTest::mouseClick(choice->bankLinks[0], Qt::LeftButton);
+        QCOMPARE(shown<ChapterPicker>().size(), 1);
+        QVERIFY(shown<BankChoice>().isEmpty());
+    }
+
+    // The context menu of a text box and the standard dialogs speak Chinese.
+    void qtsOwnTextsAreChinese() {
+        QVERIFY(installToolkitTranslations(*QCoreApplication::instance()));
+        QLineEdit box;
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* a : menu->actions())
+            texts << a->text();
+        QVERIFY2(texts.filter(QStringLiteral("粘贴")).size() == 1, qPrintable(texts.join(u'|')));
+        QVERIFY2(texts.filter(QStringLiteral("Paste")).isEmpty(), qPrintable(texts.join(u'|')));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
     void nextListsTheBanksAndExitEnds() {
         Program p;
         MainBoard* board = p.openMainBoard();
@@ -201,6 +245,7 @@ private slots:
             QVERIFY(choice->bankLinks[static_cast<size_t>(i)]->isHidden());
 
         // Back to the main board, then quit.
+        p.settle();
         QTest::mouseClick(choice->backPicture, Qt::LeftButton);
         QVERIFY(shown<BankChoice>().isEmpty());
         QCOMPARE(shown<MainBoard>().size(), 1);
@@ -227,6 +272,7 @@ private slots:
         QVERIFY(p.openMainBoard());
         auto* choice = qobject_cast<BankChoice*>(p.navigator.show(Screen::BankChoice));
         QVERIFY(choice);
+        p.settle();
         QTest::mouseClick(choice->bankLinks[static_cast<size_t>(slot)], Qt::LeftButton);
         QCOMPARE(p.state.bankTable, table);
         QCOMPARE(p.state.examSubject, list);

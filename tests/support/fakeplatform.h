@@ -4,8 +4,10 @@
 
 #include "platform/platform.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QStringList>
+#include <QStyleHints>
 
 #include <deque>
 
@@ -81,6 +83,8 @@ public:
 class FakeClock final : public ClockService {
 public:
     QDateTime now() override { return when; }
+    // Lets time pass, as a learner does before the next click on a window just opened.
+    void pass(qint64 ms) { when = when.addMSecs(ms); }
     QDateTime when{QDate(2026, 12, 12), QTime(9, 30, 0)};
 };
 
@@ -103,6 +107,12 @@ public:
     void exit(int status) override { exits << status; }
     QList<int> exits;
 };
+
+// Lets the desktop's double-click time pass: a window just opened ignores
+// clicks until then.
+inline void letDoubleClickTimePass(FakeClock& clock) {
+    clock.pass(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
 
 struct FakePlatform {
     FakeMessages messages;

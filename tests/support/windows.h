@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QList>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace quillon::test {
 
@@ -21,6 +24,14 @@ inline void closeAll() {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Closes a window as its title bar's close button does: the close comes from
+// the system, not from the program.
+inline void closeFromTitleBar(QWidget* window) {
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(window->windowHandle(), &event);
 }
 
 } // namespace quillon::test

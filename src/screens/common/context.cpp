@@ -2,6 +2,7 @@
 
 #include "core/store.h"
 
+#include <QCloseEvent>
 #include <QWidget>
 
 namespace quillon {
@@ -13,6 +14,12 @@ QWidget* showOrReport(AppContext& ctx, Screen screen, QWidget* owner) {
         ctx.platform.messages.show(owner, ctx.state.studioTitle, e.message(), MessageButtons::Ok, MessageIcon::Stop);
         return nullptr;
     }
+}
+
+void returnOnTitleBarClose(AppContext& ctx, QCloseEvent* event, Screen back) {
+    // The window manager's close arrives from the system; close() called by a screen does not.
+    if (event->spontaneous() && !showOrReport(ctx, back))
+        event->ignore();
 }
 
 void setFixedTitleOnlyWindow(QWidget* window) {

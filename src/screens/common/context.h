@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "platform/platform.h"
 
+class QCloseEvent;
 class QWidget;
 
 namespace quillon {
@@ -57,6 +58,12 @@ struct AppContext {
 // Shows a screen; a failure to load is reported in a message box titled with
 // the studio title, and nullptr is returned.
 QWidget* showOrReport(AppContext& ctx, Screen screen, QWidget* owner = nullptr);
+
+// For a screen closed from its title bar: opens `back`, where the learner came
+// from, instead of letting the program end with its last window. When `back`
+// cannot open, the failure is reported and the screen stays. Closes asked for
+// by the program itself pass unchanged.
+void returnOnTitleBarClose(AppContext& ctx, QCloseEvent* event, Screen back);
 
 // A window with a title bar only: fixed size, no window menu, no minimise or maximise box.
 void setFixedTitleOnlyWindow(QWidget* window);

@@ -4,6 +4,7 @@
 #include "mock_exam_types.h"
 #include "screens/selection/builders.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 
 namespace quillon {
@@ -74,10 +75,14 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     connect(startButton, &QPushButton::clicked, this, &ExamInstructions::startExam);
 
     // Load: the exam is built from, and scored by, counts no larger than the bank can supply.
+    // A negative count (which an earlier release let a paste store) asks for no questions.
     const auto types = mockExamTypes(s);
-    for (const MockExamType& t : types)
+    for (const MockExamType& t : types) {
         if (t.count > t.available)
             t.count = t.available;
+        if (t.count < 0)
+            t.count = 0;
+    }
     subjectLabel->setText(s.paperTitle);
     timeLabel->setText(QStringLiteral("考试时间为 ") + QString::number(s.examMinutes) + QStringLiteral(" 分钟，开考 ") +
                        QString::number(s.submitAfterMinutes) + QStringLiteral(" 分钟后可以交卷"));
@@ -106,6 +111,8 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     penaltyLine->setVisible(typeLines[2]->isVisibleTo(this) && s.judgePenalty != 0);
 }
 
+void ExamInstructions::closeEvent(QCloseEvent* event) { returnOnTitleBarClose(ctx_, event, Screen::ChapterPicker); }
+
 // Opens the settings screen in place of this one.
 void ExamInstructions::changeSettings() {
     if (showOrReport(ctx_, Screen::ExamSettings, nullptr))
@@ -115,11 +122,15 @@ void ExamInstructions::changeSettings() {
 // Draws the mock exam and hands over to the exam board.
 void ExamInstructions::startExam() {
     SessionState& s = ctx_.state;
-    const QString title = s.paperTitle;
-    s.paperTitle = title + QStringLiteral("全真模拟");
     int planned = 0;
     for (const MockExamType& t : mockExamTypes(s))
         planned += t.count;
+    if (planned <= 0) {
+        ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("题目数量不能为零！"));
+        return;
+    }
+    const QString title = s.paperTitle;
+    s.paperTitle = title + QStringLiteral("全真模拟");
     s.plannedCount = planned;
     QWidget* board = nullptr;
     try {

@@ -35,6 +35,10 @@ public:
     void changeSettings();
     void startExam();
 
+protected:
+    // Closed from the title bar: back to the chapter picker.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     AppContext& ctx_;
 };

@@ -4,11 +4,13 @@
 #include "core/stores.h"
 #include "mock_exam_types.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillon {
@@ -79,6 +81,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     for (size_t i = 0; i < 5; ++i) {
         rowLabels[i] = inTypes.label(QStringLiteral("rowLabels[%1]").arg(i), {360, kLabelTops[i], 5295, 300}, text);
         rowLabels[i]->setHalfWidthBlanks(true);
+        rowLabels[i]->setShrinkingTail(true);
         countBoxes[i] = textBox(inTypes, QStringLiteral("countBoxes[%1]").arg(i), 1680, kBoxTops[i], kInitialCounts[i]);
         pointsBoxes[i] =
             textBox(inTypes, QStringLiteral("pointsBoxes[%1]").arg(i), 3360, kBoxTops[i], kInitialPoints[i]);
@@ -103,12 +106,17 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     centreOnScreen(this);
 
     // Times and counts take digits only; points also take one decimal point,
-    // and a second one beeps.
-    for (TextBox* b : {examMinutesBox, submitAfterBox})
+    // and a second one typed beeps. The validators hold the boxes to that
+    // however the text comes in (pasted, dropped, from an input method).
+    for (TextBox* b : {examMinutesBox, submitAfterBox}) {
         b->keyFilter = isDigitOrBackspace;
+        acceptWholeNumbers(b);
+    }
     for (size_t i = 0; i < 5; ++i) {
         countBoxes[i]->keyFilter = isDigitOrBackspace;
+        acceptWholeNumbers(countBoxes[i]);
         TextBox* points = pointsBoxes[i];
+        acceptDecimals(points);
         points->keyFilter = [this, points](QChar c) {
             if (c == u'.') {
                 if (!points->text().contains(u'.'))
@@ -155,25 +163,28 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
             w->hide();
 
     // Each box fires its change handling, so counts above what the bank holds are cut down at once.
+    // A negative count or points value (which an earlier release let a paste store) shows as 0.
     examMinutesBox->setText(QString::number(s.examMinutes));
     submitAfterBox->setText(QString::number(s.submitAfterMinutes));
     const auto types = mockExamTypes(s);
     for (size_t i = 0; i < 5; ++i)
         setCount(static_cast<int>(i), types[i].count);
     for (size_t i = 0; i < 5; ++i)
-        pointsBoxes[i]->setText(shortestDecimal(types[i].points));
+        pointsBoxes[i]->setText(types[i].points < 0 ? QStringLiteral("0") : shortestDecimal(types[i].points));
     refreshExamTotals();
     for (size_t i = 0; i < 3; ++i)
         if (s.judgePenalty == kPenalties[i])
             choosePenalty(static_cast<int>(i));
 }
 
-// A count above what the bank holds of its type is cut down to that number.
+// A count above what the bank holds of its type is cut down to that number; one below 0 is raised to 0.
 void ExamSettings::countChanged(int type) {
     const int available = mockExamTypes(ctx_.state)[static_cast<size_t>(type)].available;
     TextBox* box = countBoxes[static_cast<size_t>(type)];
     if (boxValue(box) > available)
-        box->setText(QString::number(available));
+        box->setText(QString::number(std::max(available, 0)));
+    else if (boxValue(box) < 0)
+        box->setText(QStringLiteral("0"));
     refreshExamTotals();
 }
 
@@ -222,22 +233,39 @@ void ExamSettings::applyPreset(const ExamPreset& preset) {
     ctx_.platform.messages.show(this, ctx_.state.studioTitle, QString::fromUtf8(preset.message));
 }
 
+// Why the boxes cannot be saved as they are; empty when they can. Each box is
+// checked against its validator once more: a value from the store never went
+// through it.
+QString ExamSettings::refusalOfBoxes() const {
+    const double minutes = boxValue(examMinutesBox);
+    const double submitAfter = boxValue(submitAfterBox);
+    if (!holdsAcceptedText(examMinutesBox) || !holdsAcceptedText(submitAfterBox) || minutes < 3 ||
+        submitAfter > minutes)
+        return QStringLiteral("考试时间设置不正确，请重新调整！");
+    for (size_t i = 0; i < 5; ++i)
+        if (!holdsAcceptedText(countBoxes[i]) || !holdsAcceptedText(pointsBoxes[i]))
+            return QStringLiteral("题量或分值设置不正确，请重新调整！");
+    for (size_t i = 0; i < 4; ++i)
+        if (boxValue(countBoxes[i]) > kCountLimits[i])
+            return QStringLiteral("题量设置超过题库限制，请重新调整！");
+    int total = 0;
+    for (const TextBox* box : countBoxes)
+        total += wholeNumber(boxValue(box));
+    if (total == 0)
+        return QStringLiteral("题目数量不能为零！");
+    return {};
+}
+
 // Checks the boxes and stores them in the settings row and the session record.
 // The row is written by one statement: either every value lands or none does.
 void ExamSettings::save() {
     SessionState& s = ctx_.state;
-    const double minutes = boxValue(examMinutesBox);
-    const double submitAfter = boxValue(submitAfterBox);
-    if (minutes < 3 || submitAfter > minutes) {
-        ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("考试时间设置不正确，请重新调整！"));
+    if (const QString refusal = refusalOfBoxes(); !refusal.isEmpty()) {
+        ctx_.platform.messages.show(this, s.studioTitle, refusal);
         return;
     }
-    for (size_t i = 0; i < 4; ++i) {
-        if (boxValue(countBoxes[i]) > kCountLimits[i]) {
-            ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("题量设置超过题库限制，请重新调整！"));
-            return;
-        }
-    }
+    const double minutes = boxValue(examMinutesBox);
+    const double submitAfter = boxValue(submitAfterBox);
     std::array<int, 5> counts{};
     std::array<float, 5> points{};
     for (size_t i = 0; i < 5; ++i) {
@@ -290,6 +318,8 @@ void ExamSettings::save() {
     s.judgePenalty = penalty;
     ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("已保存修改并更新参数！"));
 }
+
+void ExamSettings::closeEvent(QCloseEvent* event) { returnOnTitleBarClose(ctx_, event, Screen::ExamInstructions); }
 
 // Back to the instructions, which show the values saved last.
 void ExamSettings::goBack() {

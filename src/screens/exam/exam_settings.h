@@ -65,7 +65,12 @@ public:
     // The leading decimal number of a box's text; 0 when there is none.
     static double boxValue(const QLineEdit* box);
 
+protected:
+    // Closed from the title bar: back to the instructions, as 返回 does.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    QString refusalOfBoxes() const;
     void countChanged(int type);
     void setCount(int type, int count);
     AppContext& ctx_;

@@ -37,9 +37,9 @@ ChapterPicker::ChapterPicker(AppContext& ctx)
         ui.label(QStringLiteral("clearMarksLink"), {2160, 7920, 2895, 375}, link, QStringLiteral("清除试题上的标记"));
     deleteMarkedLink =
         ui.label(QStringLiteral("deleteMarkedLink"), {5280, 7920, 2895, 375}, link, QStringLiteral("删除标记过的试题"));
-    // Their places reach below the window's edge: the text stands at the top of them.
+    // Their places reach below the window's edge: each line fits in what the window shows of it.
     for (Label* l : {clearMarksLink, deleteMarkedLink}) {
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        fitAboveWindowEdge(l);
         l->setCursor(pictures::linkCursor());
     }
     connect(mockExamButton, &QPushButton::clicked, this, &ChapterPicker::mockExam);

@@ -34,8 +34,8 @@ PaperPicker::PaperPicker(AppContext& ctx)
     mottoLabel = ui.label(QStringLiteral("mottoLabel"), {1260, 7200, 6855, 495},
                           {.font = QStringLiteral("宋体"), .points = 15.75, .bold = true, .fore = kPurple},
                           QStringLiteral("宝剑不磨要生锈；人不学习要落后。"));
-    // Its place reaches below the window's edge: the line stands at the top of it.
-    mottoLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Its place reaches below the window's edge: the line fits in what the window shows of it.
+    fitAboveWindowEdge(mottoLabel);
     connect(paperExamButton, &QPushButton::clicked, this, &PaperPicker::paperExam);
     connect(practiceButton, &QPushButton::clicked, this, &PaperPicker::practice);
 }

@@ -5,6 +5,7 @@
 #include "screens/common/pictures.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -401,6 +402,8 @@ bool QuestionPicker::orderSession(const QString& mode, bool mockExam, const QStr
 MessageAnswer QuestionPicker::say(const QString& text, MessageButtons buttons, MessageIcon icon) {
     return ctx_.platform.messages.show(this, ctx_.state.studioTitle, text, buttons, icon);
 }
+
+void QuestionPicker::closeEvent(QCloseEvent* event) { returnOnTitleBarClose(ctx_, event, Screen::MainBoard); }
 
 // The back picture returns to the bank choice.
 void QuestionPicker::goBack() {

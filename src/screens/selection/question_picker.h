@@ -114,6 +114,8 @@ protected:
         TypeCounts counts, avail;
     };
     void publishAvailable(const TypeCounts& counts);
+    // Closed from the title bar: back to the main board.
+    void closeEvent(QCloseEvent* event) override;
 
     AppContext& ctx_;
 
