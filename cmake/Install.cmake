@@ -2,7 +2,7 @@
 #   bin/quillon, bin/quillon-bank
 #   share/quillon/data/    the shipped stores test.dat and score.dat (built from
 #                          data/banks/jj at build time) and the answer sounds;
-#                          read-only, copied to the learner's data folder at the first start
+#                          owned by the installer, copied to the learner's data folder at the first start
 #   share/applications/    the menu entry; share/metainfo/ its AppStream record
 #   share/icons/hicolor/   the icon, scalable and as PNGs from 16 to 256 pixels
 
@@ -25,10 +25,10 @@ add_custom_command(
   VERBATIM)
 add_custom_target(shipped_stores ALL DEPENDS ${QUILLON_SHIPPED_DATA}/test.dat ${QUILLON_SHIPPED_DATA}/score.dat)
 
-set(QUILLON_READ_ONLY OWNER_READ GROUP_READ WORLD_READ)
+set(QUILLON_SHIPPED_FILE OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${QUILLON_SHIPPED_DATA}/test.dat ${QUILLON_SHIPPED_DATA}/score.dat
               ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/data/mc1.wav ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/data/mc2.wav
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/quillon/data PERMISSIONS ${QUILLON_READ_ONLY})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quillon/data PERMISSIONS ${QUILLON_SHIPPED_FILE})
 
 # Desktop integration.
 configure_file(${QUILLON_DESKTOP_DIR}/${QUILLON_APP_ID}.metainfo.xml.in
