@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     clock.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.quillon.Quillon"));
     quillon::registerFontSubstitutions();
     QApplication::setWindowIcon(quillon::pictures::appIcon());
     const bool timeStartup = QApplication::arguments().contains(QStringLiteral("--time-startup"));

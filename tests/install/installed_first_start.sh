@@ -19,10 +19,15 @@ for f in bin/quillon bin/quillon-bank \
          share/quillon/data/mc1.wav share/quillon/data/mc2.wav \
          share/applications/example.quillon.Quillon.desktop \
          share/metainfo/example.quillon.Quillon.metainfo.xml \
-         share/icons/hicolor/scalable/apps/quillon.svg \
-         share/icons/hicolor/16x16/apps/quillon.png share/icons/hicolor/256x256/apps/quillon.png; do
+         share/icons/hicolor/scalable/apps/quillon.svg; do
     [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# The PNG sizes are drawn when rsvg-convert was there at build time.
+if [ -d "$build/desktop/icons" ]; then
+    for side in 16 22 24 32 48 64 128 256; do
+        [ -f "$prefix/share/icons/hicolor/${side}x$side/apps/quillon.png" ] || { echo "no ${side}px icon"; exit 1; }
+    done
+fi
 chmod -R a-w "$prefix"
 
 start() {
