@@ -11,7 +11,6 @@ cmake --build build
 
 bin=build/bin
 sources=data/banks/jj
-[ -f "$sources/manifest.json" ] || sources=tests/fixtures/bank
 if [ ! -f "$bin/data/test.dat" ] && [ ! -f "$bin/data/score.dat" ]; then
     echo "Building the question stores from $sources into $bin/data"
     "$bin/quillon-bank" build "$sources" "$bin/data"
@@ -20,7 +19,4 @@ elif [ ! -f "$bin/data/test.dat" ] || [ ! -f "$bin/data/score.dat" ]; then
     exit 1
 fi
 
-if [ -x "$bin/quillon" ]; then
-    exec "$bin/quillon" "$@"
-fi
-echo "The stores are ready in $bin/data. The program's screens are not built yet; nothing to start."
+exec "$bin/quillon" "$@"

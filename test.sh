@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds Quillon with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the whole test suite with CTest on Qt's offscreen platform.
+# the whole test suite with CTest on Qt's offscreen platform. It also checks
+# the sources' format and builds the benchmarks (without running them), so
+# that neither can rot unnoticed.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
 quillon_install_packages "${QUILLON_BUILD_PACKAGES[@]}" "${QUILLON_RUN_PACKAGES[@]}"
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_BENCHMARKS=OFF
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_BENCHMARKS=ON
+cmake --build build-test --target format-check
 cmake --build build-test
 
 export QT_QPA_PLATFORM=offscreen

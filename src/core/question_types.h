@@ -22,9 +22,9 @@ enum class AnswerStyle {
 
 struct QuestionTypeInfo {
     QuestionType type;
-    int code;                // the stored `tx` value
-    int slot;                // index into per-type lists
-    const char* key;         // the manifest's name of the type
+    int code;        // the stored `tx` value
+    int slot;        // index into per-type lists
+    const char* key; // the manifest's name of the type
     AnswerStyle answeredBy;
     const char16_t* rowName;       // picker, settings and instructions rows: "单项选择"
     const char16_t* practiceTitle; // practice board header: "单项选择"
@@ -50,9 +50,7 @@ constexpr const QuestionTypeInfo* questionType(int code) {
     return nullptr;
 }
 
-constexpr const QuestionTypeInfo& questionType(QuestionType type) {
-    return *questionType(static_cast<int>(type));
-}
+constexpr const QuestionTypeInfo& questionType(QuestionType type) { return *questionType(static_cast<int>(type)); }
 
 inline QString caption(const char16_t* text) { return QString::fromUtf16(text); }
 

@@ -9,9 +9,7 @@ namespace quillon {
 // statements compare with 1 and 0), DATETIME a text "yyyy-MM-dd HH:mm:ss" that
 // sorts in time order and reads back as a date and time.
 
-void setStoreVersion(Connection& db) {
-    db.execute(QStringLiteral("pragma user_version = %1").arg(kStoreVersion));
-}
+void setStoreVersion(Connection& db) { db.execute(QStringLiteral("pragma user_version = %1").arg(kStoreVersion)); }
 
 void createScoreTables(Connection& db) {
     db.execute(QStringLiteral(
