@@ -1,4 +1,9 @@
 // Quillon: starts with the splash screen and runs until the learner quits.
+//
+// quillon --time-startup opens the main board at once, writes to stderr how
+// long the start took when the board first paints, and quits: a timed run of
+// the start (finding or copying the stores, reading the settings row).
+#include "app/data_location.h"
 #include "core/session.h"
 #include "platform/form.h"
 #include "platform/qt_platform.h"
@@ -7,19 +12,71 @@
 #include "screens/navigator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// Quits the program after the watched window's first paint has been drawn.
+class FirstPaintProbe final : public QObject {
+public:
+    explicit FirstPaintProbe(const QElapsedTimer& clock) : clock_(clock) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, [this] {
+                QTextStream(stderr) << "main board shown after " << clock_.elapsed() << " ms\n";
+                QApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+    bool seen_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     if (!quillon::installToolkitTranslations(app))
         qWarning("Qt's Chinese translations are not installed; its menus and dialogs stay in English.");
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.quillon.Quillon"));
     quillon::registerFontSubstitutions();
     QApplication::setWindowIcon(quillon::pictures::appIcon());
+    const bool timeStartup = QApplication::arguments().contains(QStringLiteral("--time-startup"));
 
     quillon::QtPlatform system;
+    quillon::DesktopFolders folders;
+    const quillon::DataLocationResult where = quillon::PrepareDataLocation(
+        QCoreApplication::applicationDirPath(), QStringLiteral(QUILLON_SHARE_FROM_BIN), folders);
+    if (!where.location) {
+        QTextStream(stderr) << "quillon: " << where.error << '\n';
+        system.platform().messages.show(nullptr, QStringLiteral("Quillon"), where.error, quillon::MessageButtons::Ok,
+                                        quillon::MessageIcon::Stop);
+        return 1;
+    }
     quillon::SessionState state;
-    state.programFolder = QCoreApplication::applicationDirPath();
+    state.programFolder = where.location->programFolder;
+    state.dataFolder = where.location->dataFolder;
     quillon::ScreenNavigator navigator(state, system.platform());
-    navigator.show(quillon::Screen::SplashScreen);
+    if (!timeStartup) {
+        navigator.show(quillon::Screen::SplashScreen);
+        return QApplication::exec();
+    }
+    FirstPaintProbe probe(clock);
+    QWidget* board = navigator.show(quillon::Screen::MainBoard);
+    if (!board)
+        return 1;
+    board->installEventFilter(&probe);
     return QApplication::exec();
 }

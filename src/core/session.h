@@ -33,8 +33,12 @@ private:
 // Every count is a plain int: the 16-bit counters of the original layout
 // would overflow on long sessions and large banks.
 struct SessionState {
-    // Where the program runs; the stores are data/score.dat and data/test.dat below it.
+    // The folder of the program's shipped files: sounds in data/ below it,
+    // and the pictures' images.
     QString programFolder;
+    // The folder of the learner's score.dat and test.dat; empty means data/
+    // below programFolder.
+    QString dataFolder;
 
     // Stores and statements.
     std::unique_ptr<Connection> scoreDb;

@@ -33,6 +33,7 @@ void ApplyStudioText(SessionState& state, const QString& studioText) {
 void LoadStartupSettings(SessionState& state) {
     SessionState read;
     read.programFolder = state.programFolder;
+    read.dataFolder = state.dataFolder;
     OpenScoreDb(read);
     OpenSettingsRow(read);
     Recordset& rs = *read.settingsRs;

@@ -5,8 +5,11 @@
 
 namespace quillon {
 
-QString scoreStorePath(const SessionState& state) { return state.programFolder + QStringLiteral("/data/score.dat"); }
-QString bankStorePath(const SessionState& state) { return state.programFolder + QStringLiteral("/data/test.dat"); }
+QString storeFolder(const SessionState& state) {
+    return state.dataFolder.isEmpty() ? state.programFolder + QStringLiteral("/data") : state.dataFolder;
+}
+QString scoreStorePath(const SessionState& state) { return storeFolder(state) + QStringLiteral("/score.dat"); }
+QString bankStorePath(const SessionState& state) { return storeFolder(state) + QStringLiteral("/test.dat"); }
 
 void OpenScoreDb(SessionState& state) {
     state.scoreDb.reset();

@@ -7,8 +7,11 @@ namespace quillon {
 
 struct SessionState;
 
-QString scoreStorePath(const SessionState& state); // <program folder>/data/score.dat
-QString bankStorePath(const SessionState& state);  // <program folder>/data/test.dat
+// The learner's stores: in the data folder, or in data/ below the program folder
+// when no data folder is set.
+QString storeFolder(const SessionState& state);
+QString scoreStorePath(const SessionState& state); // <store folder>/score.dat
+QString bankStorePath(const SessionState& state);  // <store folder>/test.dat
 
 // Each open replaces the connection held before. Failures throw StoreError
 // with a message naming the file; nothing is written to a store that did not open.

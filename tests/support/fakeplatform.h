@@ -2,8 +2,10 @@
 // answer from a script, so no test opens a real dialog or waits on the clock.
 #pragma once
 
+#include "platform/folders.h"
 #include "platform/platform.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QList>
 #include <QStringList>
@@ -113,6 +115,16 @@ public:
 inline void letDoubleClickTimePass(FakeClock& clock) {
     clock.pass(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
+
+// Folders chosen by the test: every folder is writable unless listed as
+// read-only, and the user's data folder is whatever the test names.
+class FakeFolders final : public FolderService {
+public:
+    bool isWritable(const QString& folder) override { return !readOnly.contains(QDir::cleanPath(folder)); }
+    QString userDataFolder() override { return userFolder; }
+    QStringList readOnly; // cleaned paths
+    QString userFolder;   // empty: the system offers none
+};
 
 struct FakePlatform {
     FakeMessages messages;
