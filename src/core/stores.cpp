@@ -2,6 +2,7 @@
 
 #include "session.h"
 #include "settings.h"
+#include "store_swap.h"
 
 namespace quillon {
 
@@ -9,6 +10,8 @@ QString scoreStorePath(const SessionState& state) { return state.programFolder +
 QString bankStorePath(const SessionState& state) { return state.programFolder + QStringLiteral("/data/test.dat"); }
 
 void OpenScoreDb(SessionState& state) {
+    // A store pair left half replaced by an interrupted build is put back first.
+    recoverStorePair(state.programFolder + QStringLiteral("/data"));
     state.scoreDb.reset();
     state.scoreDb = Connection::open(scoreStorePath(state), databasePassword());
 }
