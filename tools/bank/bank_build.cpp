@@ -231,18 +231,18 @@ QStringList describeRecovery(const SwapRecovery& recovery) {
 
 } // namespace
 
+QStringList recoverOutputFolder(const QString& dir) { return describeRecovery(recoverStorePair(dir)); }
+
 QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, bool force, BuildReport* report) {
     QList<BankProblem> problems;
+    const QStringList recovered = recoverOutputFolder(outDir);
     const BankSource src = readSources(srcDir, problems);
     if (report) {
-        report->notes = src.notes;
+        report->notes = recovered + src.notes;
         report->warnings = src.warnings;
     }
     if (!problems.isEmpty())
         return problems;
-    const QStringList recovered = describeRecovery(recoverStorePair(outDir));
-    if (report)
-        report->notes << recovered;
 
     const QDir out(outDir);
     const QString bankPath = out.filePath(QStringLiteral("test.dat"));

@@ -18,4 +18,8 @@ struct BuildReport {
 };
 QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, bool force, BuildReport* report = nullptr);
 
+// Puts back a store pair an interrupted build left half replaced in dir and
+// removes its temporary stores; one line per file touched or kept aside.
+QStringList recoverOutputFolder(const QString& dir);
+
 } // namespace quillon

@@ -149,6 +149,7 @@ int run(const QStringList& args) {
     if (command == u"export") {
         if (operands.size() != 2)
             return usageError(QStringLiteral("export takes DATA_DIR and OUT_DIR"));
+        print(quillon::recoverOutputFolder(operands[0]), {});
         const int status = report(quillon::exportStores(operands[0], operands[1]));
         if (status == kExitOk)
             out << "exported the stores of " << operands[0] << " to " << operands[1] << '\n';
