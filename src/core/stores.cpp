@@ -4,15 +4,17 @@
 #include "settings.h"
 #include "store_swap.h"
 
+#include <QFileInfo>
+
 namespace quillon {
 
 QString scoreStorePath(const SessionState& state) { return state.programFolder + QStringLiteral("/data/score.dat"); }
 QString bankStorePath(const SessionState& state) { return state.programFolder + QStringLiteral("/data/test.dat"); }
 
 void OpenScoreDb(SessionState& state) {
-    // A store pair left half replaced by an interrupted build is put back first.
-    recoverStorePair(state.programFolder + QStringLiteral("/data"));
     state.scoreDb.reset();
+    // A store pair left half replaced by an interrupted build is put back first.
+    recoverStorePair(QFileInfo(scoreStorePath(state)).absolutePath());
     state.scoreDb = Connection::open(scoreStorePath(state), databasePassword());
 }
 

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(rs->recordCount(), 3);
         QCOMPARE(rs->fieldName(0), QStringLiteral("id"));
         QCOMPARE(rs->fieldName(6), QStringLiteral("E"));
-        QCOMPARE(rs->fieldCount(), 18);
+        QCOMPARE(rs->fieldCount(), 21);
         QCOMPARE(rs->value(QStringLiteral("ID")).toInt(), 1); // names without regard to case
         QVERIFY(rs->field(QStringLiteral("e")).isNull());
         QVERIFY(rs->field(QStringLiteral("pic")).isNull());

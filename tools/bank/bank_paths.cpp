@@ -7,7 +7,9 @@ namespace quillon {
 
 ConfinedFile confinedFile(const QString& srcDir, const QString& relative) {
     const QString name = QDir::fromNativeSeparators(relative);
-    if (QDir::isAbsolutePath(name) || name.startsWith(u'/') || (name.size() > 1 && name[1] == u':'))
+    // "C:x" names a place on another drive on Windows.
+    const bool drive = name.size() > 1 && name[0].unicode() < 128 && name[0].isLetter() && name[1] == u':';
+    if (QDir::isAbsolutePath(name) || drive)
         return {{}, QStringLiteral("must be a path relative to the source folder")};
     if (name.split(u'/').contains(QStringLiteral("..")))
         return {{}, QStringLiteral("must not contain \"..\"")};
