@@ -2,6 +2,9 @@
 
 #include "session.h"
 #include "settings.h"
+#include "store_swap.h"
+
+#include <QFileInfo>
 
 namespace quillon {
 
@@ -13,6 +16,8 @@ QString bankStorePath(const SessionState& state) { return storeFolder(state) + Q
 
 void OpenScoreDb(SessionState& state) {
     state.scoreDb.reset();
+    // A store pair left half replaced by an interrupted build is put back first.
+    recoverStorePair(QFileInfo(scoreStorePath(state)).absolutePath());
     state.scoreDb = Connection::open(scoreStorePath(state), databasePassword());
 }
 

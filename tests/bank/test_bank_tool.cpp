@@ -3,138 +3,22 @@
 #include "bank_export.h"
 #include "bank_source.h"
 
+#include "banktestsupport.h"
+
 #include "core/codec.h"
 #include "core/settings.h"
 #include "core/store.h"
 
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
 
 using namespace quillon;
-
-namespace {
-
-QString fixtureDir() { return qEnvironmentVariable("QUILLON_FIXTURES") + QStringLiteral("/bank"); }
-
-void copyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QVERIFY2(QFile::copy(file, target), qPrintable(target));
-    }
-}
-
-// Every file below dir (hidden ones too) with its bytes.
-QMap<QString, QByteArray> snapshot(const QString& dir) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            files.insert(QDir(dir).relativeFilePath(path), f.readAll());
-    }
-    return files;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QString describe(const QList<BankProblem>& problems) {
-    QStringList lines;
-    for (const BankProblem& p : problems)
-        lines << p.where + QStringLiteral(": ") + p.reason;
-    return lines.join(u'\n');
-}
-
-// All rows of a select, tm and jx (when selected) decoded, so that stores
-// written with the randomised codec can be compared.
-QList<QVariantList> rows(Connection& db, const QString& sql) {
-    QList<QVariantList> out;
-    auto rs = db.query(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-        QVariantList row;
-        for (int i = 0; i < rs->fieldCount(); ++i) {
-            const QString name = rs->fieldName(i);
-            QVariant v = rs->value(i);
-            if ((name == u"tm" || name == u"jx") && !v.isNull())
-                v = DecodeText(v.toString(), textKey());
-            row << v;
-        }
-        out << row;
-    }
-    return out;
-}
-
-// Sets, or with nullopt removes, the value at a path such as {"banks", "1", "table"}.
-QJsonValue withValue(const QJsonValue& node, QStringList path, const std::optional<QJsonValue>& value) {
-    if (path.isEmpty())
-        return value.value_or(QJsonValue());
-    const QString key = path.takeFirst();
-    if (node.isArray()) {
-        QJsonArray a = node.toArray();
-        const int i = key.toInt();
-        if (path.isEmpty() && !value)
-            a.removeAt(i);
-        else
-            a[i] = withValue(a[i], path, value);
-        return a;
-    }
-    QJsonObject o = node.toObject();
-    if (path.isEmpty() && !value)
-        o.remove(key);
-    else
-        o[key] = withValue(o.value(key), path, value);
-    return o;
-}
-
-// Restores an environment variable when the test leaves.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const QByteArray& value)
-        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
-        qputenv(name, value);
-    }
-    ~EnvGuard() {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
-
-const QByteArray kHeader = "type,chapter,paper,question,A,B,C,D,E,answer,explanation,point,picture\n";
-const QByteArray kIdHeader = "id,type,chapter,paper,question,A,B,C,D,E,answer,explanation,point,picture\n";
-const QByteArray kGoodRow = "1,1,,题干,甲,乙,丙,丁,,A,,,\n";
-const QByteArray kGoodPaperRow = "1,,1,题干,甲,乙,丙,丁,,A,,,\n";
-
-} // namespace
+using namespace quillon::banktest;
 
 class TestBankTool : public QObject {
     Q_OBJECT
@@ -157,17 +41,6 @@ private slots:
     void manifestProblems_data();
     void manifestProblems();
     void everyBadRowIsReportedAndNothingWritten();
-
-    void commandLine_data();
-    void commandLine();
-
-private:
-    // A writable copy of the fixture source set.
-    QString sourceCopy(const QTemporaryDir& dir) {
-        const QString src = dir.filePath(QStringLiteral("src"));
-        copyTree(fixtureDir(), src);
-        return src;
-    }
 };
 
 void TestBankTool::initTestCase() {
@@ -234,6 +107,8 @@ void TestBankTool::buildWritesDecodableStores() {
     QCOMPARE(rows(*score, QStringLiteral("select Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt, dfdaixt, dfduoxt,"
                                          " dfpaixt, dfbudxt, dfalixt, QF from regid")),
              QList<QVariantList>({{75LL, 10LL, 23LL, 10LL, 10LL, 12LL, 1LL, 2.0, 2.0, 1.0, 1.5, 0.1, 0.5}}));
+    QCOMPARE(rows(*score, QStringLiteral("select partialcredit, warnminutes from regid")),
+             QList<QVariantList>({{1.0, 10LL}}));
     QCOMPARE(rows(*score, QStringLiteral("select TBcolor, DDcolor, DCcolor, ColorTz, ColorSz from regid")),
              QList<QVariantList>({{0xFFFFFFLL, 0x563412LL, 0xFFFFFFLL, 0LL, -2147483643LL}}));
     auto regid = score->query(QStringLiteral("select MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ from regid"));
@@ -300,8 +175,8 @@ void TestBankTool::failedBuildLeavesNothingBehind() {
     QVERIFY(buildStores(fixtureDir(), kept, false).isEmpty());
     const auto before = snapshot(kept);
     {
-        // The text key is needed only while the bank store is written, after
-        // the score store is complete: both temporary stores exist when it fails.
+        // A text key that cannot encode is found while the sources are
+        // checked, before any store is written.
         EnvGuard badKey("QUILLON_TEXT_KEY", "not-a-key");
         QVERIFY(!buildStores(fixtureDir(), kept, true).isEmpty());
         QVERIFY(!buildStores(fixtureDir(), fresh, false).isEmpty());
@@ -431,11 +306,13 @@ void TestBankTool::rowProblems_data() {
     QTest::newRow("unknown type") << jc << h + g + "4,1,,题干,甲,乙,丙,丁,,A,,,\n" << 3 << "unknown type '4'";
     QTest::newRow("type not a number") << jc << h + "x,1,,题干,甲,乙,丙,丁,,A,,,\n" << 2 << "unknown type 'x'";
     QTest::newRow("answer letter F") << jc << h + "2,1,,题干,甲,乙,丙,丁,戊,AF,,,\n" << 2 << "'F' is not one of A to E";
-    QTest::newRow("lower-case answer") << jc << h + "1,1,,题干,甲,乙,丙,丁,,a,,,\n" << 2 << "'a' is not one of A to E";
-    QTest::newRow("answer with a separator") << jc << h + "2,1,,题干,甲,乙,丙,丁,,\"A,B\",,,\n"
-                                             << 2 << "',' is not one of A to E";
-    QTest::newRow("letters descending") << jc << h + "2,1,,题干,甲,乙,丙,丁,,BA,,,\n" << 2 << "ascending";
-    QTest::newRow("letter repeated") << jc << h + "2,1,,题干,甲,乙,丙,丁,,AAB,,,\n" << 2 << "not repeated";
+    QTest::newRow("answer with a slash") << jc << h + "2,1,,题干,甲,乙,丙,丁,,A/B,,,\n"
+                                         << 2 << "answer 'A/B': '/' is not one of A to E";
+    QTest::newRow("answer in words") << jc << h + "2,1,,题干,甲,乙,丙,丁,,以上都对,,,\n"
+                                     << 2 << "answer '以上都对': '以' is not one of A to E";
+    QTest::newRow("judge word for a single choice") << jc << h + "1,1,,题干,甲,乙,丙,丁,,对,,,\n"
+                                                    << 2 << "answer '对': '对' is not one of A to E";
+    QTest::newRow("letter repeated") << jc << h + "2,1,,题干,甲,乙,丙,丁,,AAB,,,\n" << 2 << "letter A is repeated";
     QTest::newRow("answer names empty C") << jc << h + "1,1,,题干,甲,乙,,丁,,C,,,\n" << 2 << "C names an empty option";
     QTest::newRow("answer names missing E") << jc << h + "2,1,,题干,甲,乙,丙,丁,,AE,,,\n"
                                             << 2 << "E names an empty option";
@@ -463,18 +340,22 @@ void TestBankTool::rowProblems_data() {
                                              << 3 << "chapter number must be empty or 0";
 
     // Texts, pictures.
-    QTest::newRow("question outside cp936") << jc << h + "1,1,,题干😀,甲,乙,丙,丁,,A,,,\n"
-                                            << 2 << "'question' holds text that code page 936 cannot represent";
-    QTest::newRow("option outside cp936") << jc << h + "1,1,,题干,甲,乙,丙,丁\u20A9,,A,,,\n" << 2 << "'D' holds text";
+    QTest::newRow("question outside cp936")
+        << jc << h + "1,1,,题干😀,甲,乙,丙,丁,,A,,,\n"
+        << 2 << "column 'question' holds '😀' (U+1F600) at position 3, which code page 936 cannot represent";
+    QTest::newRow("option outside cp936") << jc << h + "1,1,,题干,甲,乙,丙,丁\u20A9,,A,,,\n"
+                                          << 2 << "'D' holds '\u20A9' (U+20A9) at position 2";
     QTest::newRow("explanation outside cp936") << jc << h + "1,1,,题干,甲,乙,丙,丁,,A,解析😀,,\n"
-                                               << 2 << "'explanation' holds text";
-    QTest::newRow("point outside cp936") << jc << h + "1,1,,题干,甲,乙,丙,丁,,A,,考点😀,\n" << 2 << "'point' holds text";
+                                               << 2 << "'explanation' holds '😀' (U+1F600) at position 3";
+    QTest::newRow("point outside cp936") << jc << h + "1,1,,题干,甲,乙,丙,丁,,A,,考点😀,\n" << 2 << "'point' holds '😀'";
+    QTest::newRow("superscript has no look-alike") << jc << h + "1,1,,面积100m²,甲,乙,丙,丁,,A,,,\n"
+                                                   << 2 << "'question' holds '²' (U+00B2) at position 7";
     QTest::newRow("missing picture") << jc << h + g + "1,1,,题干,甲,乙,丙,丁,,A,,,pictures/none.png\n"
                                      << 3 << "picture file 'pictures/none.png' not found";
     QTest::newRow("picture is a folder") << jc << h + "1,1,,题干,甲,乙,丙,丁,,A,,,pictures\n"
-                                         << 2 << "picture file 'pictures' not found";
+                                         << 2 << "picture file 'pictures' is not a regular file";
     QTest::newRow("picture outside the source") << jc << h + "1,1,,题干,甲,乙,丙,丁,,A,,,../manifest.json\n"
-                                                << 2 << "inside the source folder";
+                                                << 2 << "picture file '../manifest.json' must not contain \"..\"";
 
     // Malformed CSV; line numbers count physical lines.
     QTest::newRow("unterminated quote") << jc << h + g + "1,1,,\"题干,甲,乙,丙,丁,,A,,,\n" + g << 3
@@ -498,7 +379,9 @@ void TestBankTool::rowProblems_data() {
     QTest::newRow("quoted comma and doubled quote")
         << jc << h + "1,1,,\"甲,乙\"\"丙\"\"\",\"A,1\",乙,丙,丁,,A,,,\n1,1,,题干,甲,乙,丙,丁,,AB,,,\n"
         << 3 << "exactly one answer letter";
-    QTest::newRow("not utf-8") << jc << h + g + "1,1,,\xB2\xE2\xCA\xD4,甲,乙,丙,丁,,A,,,\n" << 3 << "not valid UTF-8";
+    QTest::newRow("utf-8 mixed with gbk") << jc << h + g + "1,1,,\xB2\xE2\xCA\xD4,甲,乙,丙,丁,,A,,,\n"
+                                          << 3 << "not valid UTF-8";
+    QTest::newRow("neither utf-8 nor gb18030") << jc << h + "1,1,,\x80\xFF,a,b,c,d,,A,,,\n" << 2 << "nor GB18030";
     QTest::newRow("empty file") << jc << QByteArray() << 1 << "header row is missing";
     QTest::newRow("unknown column") << jc << QByteArray("type,chapter,question,answer,hint\n") << 1
                                     << "unknown column 'hint'";
@@ -518,6 +401,17 @@ void TestBankTool::rowProblems_data() {
         << jc << kIdHeader + "2," + g + "," + g + "3," + g << 4 << "id 3 given twice";
     QTest::newRow("id 0") << jc << kIdHeader + "0," + g << 2 << "id '0' is not a whole number above 0";
     QTest::newRow("id not a number") << jc << kIdHeader + "a1," + g << 2 << "id 'a1' is not a whole number above 0";
+
+    // Cases: their rows stand together, in one chapter or paper.
+    const QByteArray ch = kCaseHeader;
+    QTest::newRow("case across two papers") << mn << ch + "5,,1,（1）问,甲,乙,,,,A,,,,X\n5,,2,（2）问,甲,乙,,,,B,,,,X\n"
+                                            << 3 << "case 'X' spans two papers (its first row is on line 2)";
+    QTest::newRow("case across two chapters")
+        << jc << ch + "5,1,,（1）问,甲,乙,,,,A,,,,X\n5,2,,（2）问,甲,乙,,,,B,,,,X\n"
+        << 3 << "case 'X' spans two chapters";
+    QTest::newRow("case rows apart")
+        << mn << ch + "5,,1,（1）问,甲,乙,,,,A,,,,X\n5,,1,另一案例,甲,乙,,,,A,,,,Y\n5,,1,（2）问,甲,乙,,,,B,,,,X\n"
+        << 4 << "the rows of case 'X' must stand together (its first row is on line 2)";
 }
 
 void TestBankTool::rowProblems() {
@@ -543,8 +437,33 @@ void TestBankTool::manifestProblems_data() {
     QTest::addColumn<QByteArray>("value"); // JSON; empty: remove the key
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<int>("count"); // problems in all
+    QTest::addColumn<int>("count"); // problems in all; 0: the manifest is fine
     const QString m = QStringLiteral("manifest.json");
+
+    // The mock exam settings follow the rules of the settings screen.
+    QTest::newRow("exam of 0 minutes") << "examSettings/minutes" << QByteArray("0") << m
+                                       << "examSettings.minutes must be at least 3" << 1;
+    QTest::newRow("exam just long enough for its times") << "examSettings/minutes" << QByteArray("11") << m << "" << 0;
+    QTest::newRow("hand in after the end") << "examSettings/submitAfterMinutes" << QByteArray("76") << m
+                                           << "examSettings.submitAfterMinutes must not exceed" << 1;
+    QTest::newRow("hand in at the end") << "examSettings/submitAfterMinutes" << QByteArray("75") << m << "" << 0;
+    QTest::newRow("negative points") << "examSettings/points/judge" << QByteArray("-1") << m
+                                     << "examSettings.points.judge must not be negative" << 1;
+    QTest::newRow("more multiple choice than the screen allows")
+        << "examSettings/counts/multi" << QByteArray("61") << m << "examSettings.counts.multi must be at most 60" << 1;
+    QTest::newRow("penalty the screen does not offer")
+        << "examSettings/judgePenalty" << QByteArray("0.25") << m << "judgePenalty must be 0, 0.5 or 1" << 1;
+    QTest::newRow("partial credit above the indefinite points")
+        << "examSettings/partialCredit" << QByteArray("1.6") << m
+        << "examSettings.partialCredit must lie between 0 and 1.5" << 1;
+    QTest::newRow("negative partial credit")
+        << "examSettings/partialCredit" << QByteArray("-0.5") << m << "partialCredit must lie between" << 1;
+    QTest::newRow("partial credit left out") << "examSettings/partialCredit" << QByteArray() << m << "" << 0;
+    QTest::newRow("warning at the start") << "examSettings/warnMinutes" << QByteArray("75") << m
+                                          << "examSettings.warnMinutes must be 0 (no warning) or less than" << 1;
+    QTest::newRow("no warning") << "examSettings/warnMinutes" << QByteArray("0") << m << "" << 0;
+    QTest::newRow("fractional warning") << "examSettings/warnMinutes" << QByteArray("2.5") << m
+                                        << "examSettings.warnMinutes must be a whole number" << 1;
 
     QTest::newRow("not json") << "" << QByteArray("{\"subject\": ") << m << "not valid JSON" << 1;
     QTest::newRow("not an object") << "" << QByteArray("[]") << m << "JSON object" << 1;
@@ -559,10 +478,11 @@ void TestBankTool::manifestProblems_data() {
     QTest::newRow("comma in a product part")
         << "product/2" << QByteArray("\"a,b\"") << m << "product[2] must not contain a comma" << 1;
     QTest::newRow("studio outside cp936")
-        << "studio" << QByteArray("\"工作室😀\"") << m << "studio holds text that code page 936" << 1;
+        << "studio" << QByteArray("\"工作室😀\"") << m
+        << "studio holds '😀' (U+1F600) at position 4, which code page 936 cannot represent" << 1;
     QTest::newRow("shop address missing") << "shopUrl" << QByteArray() << m << "shopUrl is missing" << 1;
     QTest::newRow("list entry outside cp936")
-        << "banks/0/lists/1" << QByteArray("\"会计😀\"") << m << "banks[0].lists[1] holds text" << 1;
+        << "banks/0/lists/1" << QByteArray("\"会计😀\"") << m << "banks[0].lists[1] holds '😀'" << 1;
     QTest::newRow("caption empty") << "banks/1/caption" << QByteArray("\" \"") << m
                                    << "banks[1].caption must not be empty" << 1;
     QTest::newRow("negative minutes") << "examSettings/minutes" << QByteArray("-1") << m
@@ -634,6 +554,10 @@ void TestBankTool::manifestProblems() {
         writeFile(manifest, QJsonDocument(withValue(root, path.split(u'/'), v).toObject()).toJson());
     }
     const auto problems = checkSources(src);
+    if (count == 0) {
+        QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
+        return;
+    }
     QVERIFY2(std::any_of(problems.begin(), problems.end(),
                          [&](const BankProblem& p) { return p.where == where && p.reason.contains(reason); }),
              qPrintable(describe(problems)));
@@ -653,54 +577,6 @@ void TestBankTool::everyBadRowIsReportedAndNothingWritten() {
         where << p.where;
     QCOMPARE(where, QStringList({"jjjc.csv:3", "jjjc.csv:5", "jjjc.csv:6", "jjmn.csv:2"}));
     QVERIFY(!QFileInfo::exists(out));
-}
-
-void TestBankTool::commandLine_data() {
-    QTest::addColumn<QStringList>("args"); // {src}: fixture copy, {bad}: a source with a bad row, {out}: a new folder,
-                                           // {built}: a folder that already holds stores
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("output");
-    QTest::newRow("no command") << QStringList{} << 2 << "usage:";
-    QTest::newRow("unknown command") << QStringList{"make", "{src}"} << 2 << "unknown command";
-    QTest::newRow("build without output") << QStringList{"build", "{src}"} << 2 << "usage:";
-    QTest::newRow("check with two folders") << QStringList{"check", "{src}", "{out}"} << 2 << "usage:";
-    QTest::newRow("force on export") << QStringList{"export", "{built}", "{out}", "--force"} << 2 << "unknown option";
-    QTest::newRow("check a good source") << QStringList{"check", "{src}"} << 0 << "jjjc (基础练习): 6 questions";
-    QTest::newRow("check a bad source") << QStringList{"check", "{bad}"} << 1 << "jjjc.csv:2: unknown type";
-    QTest::newRow("build") << QStringList{"build", "{src}", "{out}"} << 0 << "";
-    QTest::newRow("build a bad source") << QStringList{"build", "{bad}", "{out}"} << 1 << "jjjc.csv:2:";
-    QTest::newRow("build over stores") << QStringList{"build", "{src}", "{built}"} << 1 << "test.dat: already exists";
-    QTest::newRow("build over stores with force") << QStringList{"build", "--force", "{src}", "{built}"} << 0 << "";
-    QTest::newRow("export") << QStringList{"export", "{built}", "{out}"} << 0 << "";
-    QTest::newRow("export without stores") << QStringList{"export", "{out}", "{src}"} << 1 << "score.dat";
-}
-
-void TestBankTool::commandLine() {
-    QFETCH(QStringList, args);
-    QFETCH(int, status);
-    QFETCH(QString, output);
-    QTemporaryDir tmp;
-    const QString src = sourceCopy(tmp);
-    const QString bad = tmp.filePath(QStringLiteral("bad"));
-    copyTree(fixtureDir(), bad);
-    writeFile(bad + QStringLiteral("/jjjc.csv"), kHeader + "4,1,,题干,甲,乙,丙,丁,,A,,,\n");
-    const QString built = tmp.filePath(QStringLiteral("built"));
-    QVERIFY(buildStores(src, built, false).isEmpty());
-    for (QString& arg : args)
-        arg.replace(QStringLiteral("{src}"), src)
-            .replace(QStringLiteral("{bad}"), bad)
-            .replace(QStringLiteral("{out}"), tmp.filePath(QStringLiteral("out")))
-            .replace(QStringLiteral("{built}"), built);
-
-    QProcess tool;
-    tool.start(QStringLiteral(QUILLON_BANK_EXE), args);
-    QVERIFY(tool.waitForFinished());
-    const QString text = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
-    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(text.contains(output), qPrintable(text));
-    QCOMPARE(tool.exitCode(), status);
-    if (status == 0 && args.first() == u"build")
-        QVERIFY(Connection::open(args.last() + QStringLiteral("/test.dat"), databasePassword())->tableExists("jjmn"));
 }
 
 QTEST_GUILESS_MAIN(TestBankTool)

@@ -4,6 +4,7 @@
 #include "core/schema.h"
 #include "core/settings.h"
 #include "core/store.h"
+#include "core/store_swap.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ struct BuildFailure {
     BankProblem problem;
 };
 
+QString quotedName(const QString& s) { return u'\'' + s + u'\''; }
+
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
 // Temporary store files in the output folder, removed (with any journal
@@ -39,25 +42,25 @@ public:
     TemporaryStores& operator=(const TemporaryStores&) = delete;
 
     // A new temporary store name beside the final store, removed at the end unless released.
-    QString add(const QString& finalName) {
-        const QString path = name(finalName);
+    QString add(const QString& store) {
+        const QString path = unused(store, temporaryStoreName);
         paths_ << path;
         return path;
     }
-    // An unused hidden name in the folder, not taken care of.
-    QString name(const QString& base) const {
-        QString path;
-        do {
-            path = dir_.filePath(QStringLiteral(".%1.%2.tmp")
-                                     .arg(base)
-                                     .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
-        } while (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
-        return path;
-    }
+    // An unused hidden name for an old store moved aside, not taken care of.
+    QString aside(const QString& store) const { return unused(store, asideStoreName); }
     // The file was renamed into place; it is no longer ours to remove.
     void release(const QString& path) { paths_.removeAll(path); }
 
 private:
+    QString unused(const QString& store, QString (*naming)(const QString&, quint64)) const {
+        QString path;
+        do {
+            path = dir_.filePath(naming(store, QRandomGenerator::global()->generate64()));
+        } while (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+        return path;
+    }
+
     QDir dir_;
     QStringList paths_;
 };
@@ -88,6 +91,7 @@ void writeScoreStore(Connection& db, const BankSource& src) {
     for (double points : src.exam.points)
         row << static_cast<float>(points);
     row << static_cast<float>(src.exam.judgePenalty);
+    row << src.exam.partialCredit << src.exam.warnMinutes;
     for (qint32 colour : src.colours)
         row << colour;
     row << encodedVendorText(src.shopUrl, QStringLiteral("shopUrl"))
@@ -97,23 +101,43 @@ void writeScoreStore(Connection& db, const BankSource& src) {
         << encodedVendorText(src.contactUrl, QStringLiteral("contactUrl"))
         << encodedVendorText(src.spaceUrl, QStringLiteral("spaceUrl"));
     db.execute(QStringLiteral("insert into regid (Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
-                              " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF,"
+                              " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF, partialcredit, warnminutes,"
                               " TBcolor, DDcolor, DCcolor, YXcolor, TMcolor, FMcolor,"
                               " ColorTz, ColorXz, ColorJz, ColorDz, ColorSz,"
                               " MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ)"
-                              " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                              " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                row);
     transaction.commit();
 }
 
-QByteArray readPicture(const QString& srcDir, const QString& where, const QString& relative) {
-    QFile file(QDir(srcDir).filePath(relative));
+QByteArray readPicture(const QString& where, const BankQuestion& q) {
+    QFile file(q.picturePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw BuildFailure{{where, QStringLiteral("cannot read picture '%1': %2").arg(relative, file.errorString())}};
+        throw BuildFailure{{where, QStringLiteral("cannot read picture '%1': %2").arg(q.picture, file.errorString())}};
     return file.readAll();
 }
 
-void writeBankStore(Connection& db, const BankSource& src, const QString& srcDir) {
+void writeQuestions(Connection& db, const BankDefinition& bank, const QString& key) {
+    const QString table = checkedIdentifier(bank.table);
+    QList<BankQuestion> questions = bank.questions;
+    std::sort(questions.begin(), questions.end(),
+              [](const BankQuestion& x, const BankQuestion& y) { return x.id < y.id; });
+    const QString insert = QStringLiteral("insert into %1 (id, tm, A, B, C, D, E, da, jx, zsd, tx, zh, th,"
+                                          " bz, selnum, rightnum, havesel, pic, casekey)"
+                                          " values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,1,0,?,?)")
+                               .arg(table);
+    const auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    for (const BankQuestion& q : questions) {
+        const QString where = bank.csv + u':' + QString::number(q.line);
+        db.execute(insert, {q.id, encodedText(q.question, key, where), q.options[0], q.options[1], q.options[2],
+                            q.options[3], orNull(q.options[4]), answerCode(q.answer),
+                            q.explanation.isEmpty() ? QVariant() : QVariant(encodedText(q.explanation, key, where)),
+                            q.point, q.type, q.chapter, q.paper,
+                            q.picture.isEmpty() ? QVariant() : QVariant(readPicture(where, q)), orNull(q.caseKey)});
+    }
+}
+
+void writeBankStore(Connection& db, const BankSource& src) {
     const QString key = textKey();
     Transaction transaction(db);
     const QString bankList = QStringLiteral("zhang") + checkedIdentifier(src.subjectCode);
@@ -123,32 +147,23 @@ void writeBankStore(Connection& db, const BankSource& src, const QString& srcDir
     int listId = 0;
     for (qsizetype b = 0; b < src.banks.size(); ++b) {
         const BankDefinition& bank = src.banks[b];
-        db.execute(
-            QStringLiteral("insert into %1 (id, tkmc, mccolor, kskm, tkjm, tkname, tkfs) values (?,?,?,?,?,?,?)")
-                .arg(bankList),
-            {b + 1, bank.caption, bank.captionColour, bank.listKey, bank.shortName, bank.table, bank.byPapers ? 1 : 0});
-        for (const QString& entry : bank.lists)
-            db.execute(QStringLiteral("insert into zhang (id, tbn, zjh) values (?,?,?)"),
-                       {++listId, bank.listKey, entry});
-
-        const QString table = checkedIdentifier(bank.table);
-        createQuestionTable(db, table);
-        QList<BankQuestion> questions = bank.questions;
-        std::sort(questions.begin(), questions.end(),
-                  [](const BankQuestion& x, const BankQuestion& y) { return x.id < y.id; });
-        const QString insert = QStringLiteral("insert into %1 (id, tm, A, B, C, D, E, da, jx, zsd, tx, zh, th,"
-                                              " bz, selnum, rightnum, havesel, pic)"
-                                              " values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,1,0,?)")
-                                   .arg(table);
-        for (const BankQuestion& q : questions) {
-            const QString where = QStringLiteral("%1:%2").arg(bank.csv).arg(q.line);
-            const QString& e = q.options[4];
-            db.execute(insert, {q.id, encodedText(q.question, key, where), q.options[0], q.options[1], q.options[2],
-                                q.options[3], e.isEmpty() ? QVariant() : QVariant(e), answerCode(q.answer),
-                                q.explanation.isEmpty() ? QVariant() : QVariant(encodedText(q.explanation, key, where)),
-                                q.point, q.type, q.chapter, q.paper,
-                                q.picture.isEmpty() ? QVariant() : QVariant(readPicture(srcDir, where, q.picture))});
+        try {
+            db.execute(
+                QStringLiteral("insert into %1 (id, tkmc, mccolor, kskm, tkjm, tkname, tkfs) values (?,?,?,?,?,?,?)")
+                    .arg(bankList),
+                {b + 1, bank.caption, bank.captionColour, bank.listKey, bank.shortName, bank.table,
+                 bank.byPapers ? 1 : 0});
+            for (const QString& entry : bank.lists)
+                db.execute(QStringLiteral("insert into zhang (id, tbn, zjh) values (?,?,?)"),
+                           {++listId, bank.listKey, entry});
+            createQuestionTable(db, bank.table);
+        } catch (const StoreError& error) {
+            // Named by the manifest's key, which is what the author can change.
+            throw BuildFailure{{QStringLiteral("manifest.json"), QStringLiteral("banks[%1].table ").arg(b) +
+                                                                     quotedName(bank.table) + QStringLiteral(": ") +
+                                                                     QString::fromUtf8(error.what())}};
         }
+        writeQuestions(db, bank, key);
     }
     transaction.commit();
 }
@@ -173,7 +188,7 @@ void replaceTogether(const QList<std::pair<QString, QString>>& moves, TemporaryS
         for (const auto& [from, to] : moves) {
             if (!QFileInfo(to).exists())
                 continue;
-            const QString aside = temporary.name(QFileInfo(to).fileName() + QStringLiteral(".old"));
+            const QString aside = temporary.aside(QFileInfo(to).fileName());
             renameFile(to, aside);
             asides.append({aside, to});
         }
@@ -200,9 +215,32 @@ void replaceTogether(const QList<std::pair<QString, QString>>& moves, TemporaryS
 
 } // namespace
 
-QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, bool force) {
+namespace {
+
+QStringList describeRecovery(const SwapRecovery& recovery) {
+    QStringList notes;
+    for (const QString& path : recovery.restored)
+        notes << shownPath(path) + QStringLiteral(": put back from where an interrupted build had moved it aside");
+    for (const QString& path : recovery.removed)
+        notes << shownPath(path) + QStringLiteral(": removed, a temporary store of an interrupted build");
+    for (const QString& path : recovery.keptAside)
+        notes << shownPath(path) + QStringLiteral(": an old store an interrupted build moved aside; kept, delete it "
+                                                  "when its history is not needed");
+    return notes;
+}
+
+} // namespace
+
+QStringList recoverOutputFolder(const QString& dir) { return describeRecovery(recoverStorePair(dir)); }
+
+QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, bool force, BuildReport* report) {
     QList<BankProblem> problems;
+    const QStringList recovered = recoverOutputFolder(outDir);
     const BankSource src = readSources(srcDir, problems);
+    if (report) {
+        report->notes = recovered + src.notes;
+        report->warnings = src.warnings;
+    }
     if (!problems.isEmpty())
         return problems;
 
@@ -237,7 +275,7 @@ QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, boo
             writeScoreStore(*Connection::create(scoreTemp, password), src);
             current = bankPath;
             const QString bankTemp = temporary.add(QStringLiteral("test.dat"));
-            writeBankStore(*Connection::create(bankTemp, password), src, srcDir);
+            writeBankStore(*Connection::create(bankTemp, password), src);
 
             // Both stores are complete and closed. A store that appeared meanwhile is still not replaced.
             refuseExisting(bankPath);

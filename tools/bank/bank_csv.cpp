@@ -87,8 +87,11 @@ QList<CsvRecord> parseCsv(const QString& text) {
 QString csvLine(const QStringList& fields) {
     QStringList quoted;
     quoted.reserve(fields.size());
-    for (QString f : fields)
+    for (QString f : fields) {
+        // Line breaks inside a field follow the file's own LF convention.
+        f.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         quoted << u'"' + f.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
     return quoted.join(u',') + u'\n';
 }
 

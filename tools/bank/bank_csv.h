@@ -19,7 +19,8 @@ struct CsvRecord {
 // the records after it keep their line numbers.
 QList<CsvRecord> parseCsv(const QString& text);
 
-// One record with every field quoted and an LF line end.
+// One record with every field quoted and an LF line end; a CRLF or CR line
+// break inside a field is written as LF too, so a file has one convention.
 QString csvLine(const QStringList& fields);
 
 } // namespace quillon

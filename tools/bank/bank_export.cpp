@@ -30,11 +30,16 @@ void readSettingsRow(Connection& db, const QString& where, BankSource& src, QLis
     src.exam.submitAfterMinutes = rs->value(QStringLiteral("Tj")).toInt();
     const char* const counts[] = {"MNdaixt", "MNduoxt", "MNpaixt", "MNbudxt", "MNalixt"};
     const char* const points[] = {"dfdaixt", "dfduoxt", "dfpaixt", "dfbudxt", "dfalixt"};
-    for (size_t i = 0; i < kTypeKeys.size(); ++i) {
+    for (size_t i = 0; i < kTypeCount; ++i) {
         src.exam.counts[i] = rs->value(QLatin1String(counts[i])).toInt();
         src.exam.points[i] = rs->value(QLatin1String(points[i])).toDouble();
     }
     src.exam.judgePenalty = rs->value(QStringLiteral("QF")).toDouble();
+    // A store of the first release has neither column; the defaults are what the program uses then.
+    if (rs->fieldIndex(QStringLiteral("partialcredit")) >= 0)
+        src.exam.partialCredit = rs->value(QStringLiteral("partialcredit")).toDouble();
+    if (rs->fieldIndex(QStringLiteral("warnminutes")) >= 0)
+        src.exam.warnMinutes = rs->value(QStringLiteral("warnminutes")).toInt();
     for (size_t i = 0; i < kColourNames.size(); ++i)
         src.colours[i] = static_cast<qint32>(rs->value(QLatin1String(kColourNames[i])).toLongLong());
 
@@ -59,44 +64,70 @@ void readSettingsRow(Connection& db, const QString& where, BankSource& src, QLis
     src.subjectCode = src.product[4];
 }
 
-// One bank's questions as CSV, with its pictures.
+// One bank's questions as CSV, with its pictures. The case column is written
+// only when some question belongs to a case, so banks without cases export as
+// they always did.
 QByteArray exportQuestions(Connection& db, const BankDefinition& bank, const QString& key, const QString& where,
                            QList<OutputFile>& pictures, QList<BankProblem>& problems) {
-    QString csv =
-        csvLine({QStringLiteral("id"), QStringLiteral("type"), QStringLiteral("chapter"), QStringLiteral("paper"),
-                 QStringLiteral("question"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                 QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("answer"), QStringLiteral("explanation"),
-                 QStringLiteral("point"), QStringLiteral("picture")});
-    const auto rs = db.query(QStringLiteral("select id, tx, zh, th, tm, A, B, C, D, E, da, jx, zsd, pic from %1"
+    const QString table = checkedIdentifier(bank.table);
+    // A question table of the first release has no casekey column.
+    const bool hasCaseColumn =
+        db.query(QStringLiteral("select * from %1 where 0").arg(table))->fieldIndex(QStringLiteral("casekey")) >= 0;
+    const bool withCases =
+        hasCaseColumn &&
+        db.scalar(QStringLiteral("select count(*) from %1 where casekey is not null and casekey <> ''").arg(table)) > 0;
+    QStringList header{QStringLiteral("id"),    QStringLiteral("type"),     QStringLiteral("chapter"),
+                       QStringLiteral("paper"), QStringLiteral("question"), QStringLiteral("A"),
+                       QStringLiteral("B"),     QStringLiteral("C"),        QStringLiteral("D"),
+                       QStringLiteral("E"),     QStringLiteral("answer"),   QStringLiteral("explanation"),
+                       QStringLiteral("point"), QStringLiteral("picture")};
+    if (withCases)
+        header << QStringLiteral("case");
+    QString csv = csvLine(header);
+    const auto rs = db.query(QStringLiteral("select id, tx, zh, th, tm, A, B, C, D, E, da, jx, zsd, pic%1 from %2"
                                             " order by id")
-                                 .arg(checkedIdentifier(bank.table)));
+                                 .arg(withCases ? QStringLiteral(", casekey") : QString(), table));
     const auto number = [](const QVariant& v) { return v.toLongLong() == 0 ? QString() : v.toString(); };
     for (; !rs->eof(); rs->moveNext()) {
         const QString id = rs->value(0).toString();
-        const QString row = QStringLiteral("%1 id %2").arg(bank.table, id);
+        const QString row = bank.table + QStringLiteral(" id ") + id;
         const auto decoded = [&](int column, const char* what) {
             const QString stored = rs->value(column).toString();
             const QString text = DecodeText(stored, key);
             if (text.isEmpty() && !stored.isEmpty())
-                problems << BankProblem{where, QStringLiteral("%1: the %2 cannot be decoded").arg(row, what)};
+                problems << BankProblem{where, row + QStringLiteral(": the ") + QLatin1String(what) +
+                                                   QStringLiteral(" cannot be decoded")};
             return text;
         };
         const QString question = decoded(4, "question text");
         const QString explanation = decoded(11, "explanation");
         const auto answer = answerLetters(rs->value(10).toString());
         if (!answer)
-            problems << BankProblem{where, QStringLiteral("%1: answer code %2 is not made of the digits 1 to 5")
-                                               .arg(row, rs->value(10).toString())};
+            problems << BankProblem{where, row + QStringLiteral(": answer code ") + rs->value(10).toString() +
+                                               QStringLiteral(" is not made of the digits 1 to 5")};
         QString picture;
         const QByteArray pic = rs->value(13).toByteArray();
         if (!pic.isEmpty()) {
             picture = QStringLiteral("pictures/%1-%2.%3").arg(bank.table, id, pictureExtension(pic));
             pictures << OutputFile{picture, pic};
         }
-        csv += csvLine({id, rs->value(1).toString(), number(rs->value(2)), number(rs->value(3)), question,
-                        rs->value(5).toString(), rs->value(6).toString(), rs->value(7).toString(),
-                        rs->value(8).toString(), rs->value(9).toString(), answer.value_or(QString()), explanation,
-                        rs->value(12).toString(), picture});
+        QStringList fields{id,
+                           rs->value(1).toString(),
+                           number(rs->value(2)),
+                           number(rs->value(3)),
+                           question,
+                           rs->value(5).toString(),
+                           rs->value(6).toString(),
+                           rs->value(7).toString(),
+                           rs->value(8).toString(),
+                           rs->value(9).toString(),
+                           answer.value_or(QString()),
+                           explanation,
+                           rs->value(12).toString(),
+                           picture};
+        if (withCases)
+            fields << rs->value(14).toString();
+        csv += csvLine(fields);
     }
     return csv.toUtf8();
 }

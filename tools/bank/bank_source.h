@@ -2,6 +2,8 @@
 // picture files, read into memory and validated before anything is written.
 #pragma once
 
+#include "core/question_types.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
@@ -21,11 +23,6 @@ struct BankProblem {
     QString reason;
 };
 
-// The question types a bank can hold, in the order the settings row keeps
-// their mock exam counts and points: single, multiple, judge, indefinite, case.
-inline constexpr std::array<int, 5> kQuestionTypes{1, 2, 3, 5, 6};
-// The manifest's names of those types.
-inline constexpr std::array<const char*, 5> kTypeKeys{"single", "multi", "judge", "indef", "case"};
 // The eleven colour columns of the settings row, in the order of the row.
 inline constexpr std::array<const char*, 11> kColourNames{"TBcolor", "DDcolor", "DCcolor", "YXcolor",
                                                           "TMcolor", "FMcolor", "ColorTz", "ColorXz",
@@ -41,8 +38,10 @@ struct BankQuestion {
     std::array<QString, 5> options; // A..E
     QString answer;                 // letters, e.g. "ABD"
     QString explanation;
-    QString point;   // knowledge point
-    QString picture; // path relative to the source folder; empty for none
+    QString point;       // knowledge point
+    QString picture;     // path relative to the source folder; empty for none
+    QString picturePath; // the picture's real path, checked to lie inside the source folder
+    QString caseKey;     // rows of one chapter or paper with the same key form a case; empty for none
 };
 
 struct BankDefinition {
@@ -57,12 +56,15 @@ struct BankDefinition {
     QList<BankQuestion> questions;
 };
 
-struct ExamSettings {
+// The mock exam settings a new score store starts with.
+struct ManifestExamSettings {
     int minutes = 0;
     int submitAfterMinutes = 0;
-    std::array<int, 5> counts{};    // by kQuestionTypes
-    std::array<double, 5> points{}; // by kQuestionTypes
+    std::array<int, kTypeCount> counts{};    // by the types' slots
+    std::array<double, kTypeCount> points{}; // by the types' slots
     double judgePenalty = 0;
+    double partialCredit = 0.5; // points per right option of an incomplete multiple or indefinite answer
+    int warnMinutes = 5;        // minutes left when the exam board warns; 0: no warning
 };
 
 struct BankSource {
@@ -74,9 +76,14 @@ struct BankSource {
     QString shopUrl;
     QString contactUrl;
     QString spaceUrl;
-    ExamSettings exam;
+    ManifestExamSettings exam;
     std::array<qint32, 11> colours{}; // by kColourNames, 0x00BBGGRR
     QList<BankDefinition> banks;
+    // What reading did besides finding problems: the encoding of each CSV file
+    // and the look-alike characters replaced.
+    QStringList notes;
+    // Doubts that do not stop a build, such as near-duplicate questions.
+    QList<BankProblem> warnings;
 };
 
 // Reads and validates the source folder. Every problem is appended to
@@ -84,6 +91,7 @@ struct BankSource {
 BankSource readSources(const QString& srcDir, QList<BankProblem>& problems);
 
 // Validation only: all problems of the source folder, empty when it builds.
+// Warnings are not problems.
 QList<BankProblem> checkSources(const QString& srcDir);
 
 // The manifest of a source set in its one fixed layout (key order,

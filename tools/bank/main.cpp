@@ -11,38 +11,125 @@
 
 namespace {
 
+// Exit codes, as the help states them.
+constexpr int kExitOk = 0;
+constexpr int kExitProblems = 1;
+constexpr int kExitUsage = 2;
+
 const char* const kUsage = "usage: quillon-bank build SRC_DIR OUT_DIR [--force]\n"
                            "       quillon-bank export DATA_DIR OUT_DIR\n"
-                           "       quillon-bank check SRC_DIR\n";
+                           "       quillon-bank check SRC_DIR\n"
+                           "       quillon-bank help [COMMAND]\n";
+
+const char* const kExitCodes = "exit codes / 退出码:\n"
+                               "  0  success / 成功\n"
+                               "  1  problems found in the sources or stores (listed as FILE:LINE: reason)\n"
+                               "     源文件或数据文件有问题（按“文件:行: 原因”列出）\n"
+                               "  2  wrong command line / 命令行有误\n";
+
+const char* const kHelpGeneral =
+    "quillon-bank — builds Quillon's question stores from readable sources, and back.\n"
+    "quillon-bank —— 由可读的源文件生成 Quillon 的题库数据文件，也可导出还原。\n\n"
+    "commands / 命令:\n"
+    "  check  SRC_DIR                 validate a source folder / 检查源文件夹\n"
+    "  build  SRC_DIR OUT_DIR [--force]  write OUT_DIR/test.dat and score.dat / 生成数据文件\n"
+    "  export DATA_DIR OUT_DIR        write the sources of a pair of stores / 由数据文件导出源文件\n"
+    "  help   [COMMAND]               this text, or a command's / 显示帮助\n\n"
+    "quillon-bank help COMMAND or quillon-bank COMMAND --help tells more.\n"
+    "用 quillon-bank help 命令 或 quillon-bank 命令 --help 查看各命令的说明。\n\n";
+
+const char* const kHelpCheck =
+    "usage: quillon-bank check SRC_DIR\n\n"
+    "Reads SRC_DIR/manifest.json and every bank CSV it names and reports each problem a build\n"
+    "would meet as FILE:LINE: reason. CSV files may be UTF-8 (with or without BOM) or GB18030/GBK;\n"
+    "the encoding found is printed per file. Warnings (near-duplicate questions) do not fail.\n"
+    "检查 SRC_DIR 中的 manifest.json 及其列出的各题库 CSV，按“文件:行: 原因”报告生成时会遇到的\n"
+    "每个问题。CSV 可为 UTF-8（带或不带 BOM）或 GB18030/GBK，逐个文件显示识别出的编码。\n"
+    "警告（相似题目）不算失败。\n\n";
+
+const char* const kHelpBuild =
+    "usage: quillon-bank build SRC_DIR OUT_DIR [--force]\n\n"
+    "Checks SRC_DIR as check does, then writes OUT_DIR/test.dat and OUT_DIR/score.dat. Existing\n"
+    "stores are replaced only with --force, which discards the learner's history kept in them.\n"
+    "Stores an interrupted build left moved aside are put back first; its temporary files are removed.\n"
+    "先像 check 一样检查 SRC_DIR，再写出 OUT_DIR/test.dat 和 OUT_DIR/score.dat。已有的数据文件\n"
+    "只有加 --force 才会被替换（其中的学习记录随之丢弃）。上次被中断的生成留下的旧数据文件会先\n"
+    "放回原处，临时文件会被删除。\n\n";
+
+const char* const kHelpExport =
+    "usage: quillon-bank export DATA_DIR OUT_DIR\n\n"
+    "Writes OUT_DIR/manifest.json, one UTF-8 CSV per bank (LF line ends throughout) and the\n"
+    "pictures from DATA_DIR/test.dat and DATA_DIR/score.dat. The learner's history stays behind.\n"
+    "由 DATA_DIR 中的数据文件写出 manifest.json、每个题库一个 UTF-8 CSV（统一 LF 换行）和图片，\n"
+    "不含学习记录。\n\n";
+
+QString helpText(const QString& command) {
+    QString text;
+    if (command == u"check")
+        text = QString::fromUtf8(kHelpCheck);
+    else if (command == u"build")
+        text = QString::fromUtf8(kHelpBuild);
+    else if (command == u"export")
+        text = QString::fromUtf8(kHelpExport);
+    else
+        text = QString::fromUtf8(kHelpGeneral) + QString::fromUtf8(kUsage) + u'\n';
+    return text + QString::fromUtf8(kExitCodes);
+}
 
 int usageError(const QString& message) {
     QTextStream err(stderr);
     err << "quillon-bank: " << message << '\n' << kUsage;
-    return 2;
+    return kExitUsage;
+}
+
+void print(const QStringList& notes, const QList<quillon::BankProblem>& warnings) {
+    QTextStream out(stdout);
+    for (const QString& note : notes)
+        out << note << '\n';
+    QTextStream err(stderr);
+    for (const auto& w : warnings)
+        err << w.where << ": " << w.reason << '\n';
 }
 
 int report(const QList<quillon::BankProblem>& problems) {
     QTextStream err(stderr);
     for (const auto& p : problems)
         err << p.where << ": " << p.reason << '\n';
-    return problems.isEmpty() ? 0 : 1;
+    return problems.isEmpty() ? kExitOk : kExitProblems;
+}
+
+int check(const QString& srcDir) {
+    QList<quillon::BankProblem> problems;
+    const quillon::BankSource source = quillon::readSources(srcDir, problems);
+    print(source.notes, source.warnings);
+    if (report(problems) != kExitOk)
+        return kExitProblems;
+    QTextStream out(stdout);
+    out << source.banks.size() << (source.banks.size() == 1 ? " bank" : " banks") << ", no problems\n";
+    for (const auto& bank : source.banks)
+        out << "  " << bank.table << " (" << bank.caption << "): " << bank.questions.size() << " questions\n";
+    return kExitOk;
 }
 
 int run(const QStringList& args) {
     if (args.isEmpty())
         return usageError(QStringLiteral("no command given"));
     const QString command = args.first();
-    if (command == u"--help" || command == u"-h") {
-        QTextStream(stdout) << kUsage;
-        return 0;
+    if (command == u"--help" || command == u"-h" || command == u"help") {
+        QTextStream(stdout) << helpText(args.value(1));
+        return kExitOk;
     }
     bool force = false;
     QStringList operands;
     for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--help" || args[i] == u"-h") {
+            QTextStream(stdout) << helpText(command);
+            return kExitOk;
+        }
         if (args[i] == u"--force" && command == u"build")
             force = true;
         else if (args[i].startsWith(u'-') && args[i].size() > 1)
-            return usageError(QStringLiteral("unknown option %1").arg(args[i]));
+            return usageError(QStringLiteral("unknown option ") + args[i]);
         else
             operands << args[i];
     }
@@ -51,32 +138,29 @@ int run(const QStringList& args) {
     if (command == u"build") {
         if (operands.size() != 2)
             return usageError(QStringLiteral("build takes SRC_DIR and OUT_DIR"));
-        const int status = report(quillon::buildStores(operands[0], operands[1], force));
-        if (status == 0)
+        quillon::BuildReport buildReport;
+        const auto problems = quillon::buildStores(operands[0], operands[1], force, &buildReport);
+        print(buildReport.notes, buildReport.warnings);
+        const int status = report(problems);
+        if (status == kExitOk)
             out << "wrote test.dat and score.dat in " << operands[1] << '\n';
         return status;
     }
     if (command == u"export") {
         if (operands.size() != 2)
             return usageError(QStringLiteral("export takes DATA_DIR and OUT_DIR"));
+        print(quillon::recoverOutputFolder(operands[0]), {});
         const int status = report(quillon::exportStores(operands[0], operands[1]));
-        if (status == 0)
+        if (status == kExitOk)
             out << "exported the stores of " << operands[0] << " to " << operands[1] << '\n';
         return status;
     }
     if (command == u"check") {
         if (operands.size() != 1)
             return usageError(QStringLiteral("check takes SRC_DIR"));
-        QList<quillon::BankProblem> problems;
-        const quillon::BankSource source = quillon::readSources(operands[0], problems);
-        if (report(problems) != 0)
-            return 1;
-        out << source.banks.size() << (source.banks.size() == 1 ? " bank" : " banks") << ", no problems\n";
-        for (const auto& bank : source.banks)
-            out << "  " << bank.table << " (" << bank.caption << "): " << bank.questions.size() << " questions\n";
-        return 0;
+        return check(operands[0]);
     }
-    return usageError(QStringLiteral("unknown command %1").arg(command));
+    return usageError(QStringLiteral("unknown command ") + command);
 }
 
 } // namespace
@@ -89,6 +173,6 @@ int main(int argc, char* argv[]) {
         return run(args);
     } catch (const std::exception& e) {
         QTextStream(stderr) << "quillon-bank: " << QString::fromUtf8(e.what()) << '\n';
-        return 1;
+        return kExitProblems;
     }
 }

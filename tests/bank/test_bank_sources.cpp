@@ -1,0 +1,406 @@
+// The bank tool with sources as authors bring them: encodings, answer forms,
+// look-alike characters, cases, near-duplicates, confined paths, and the
+// command line.
+#include "bank_build.h"
+#include "bank_export.h"
+#include "bank_similar.h"
+#include "bank_source.h"
+#include "bank_text.h"
+
+#include "banktestsupport.h"
+
+#include "core/codec.h"
+#include "core/settings.h"
+#include "core/store.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillon;
+using namespace quillon::banktest;
+
+namespace {
+
+QString encodingFixture(const QString& name) {
+    return qEnvironmentVariable("QUILLON_FIXTURES") + QStringLiteral("/encodings/") + name;
+}
+
+// Sets one value of the manifest in src, as {"banks", "0", "csv"}.
+void setManifestValue(const QString& src, const QStringList& path, const QJsonValue& value) {
+    const QString manifest = src + QStringLiteral("/manifest.json");
+    const QJsonValue root = QJsonDocument::fromJson(readAll(manifest)).object();
+    writeFile(manifest, QJsonDocument(withValue(root, path, value).toObject()).toJson());
+}
+
+bool anyProblem(const QList<BankProblem>& problems, const QString& where, const QString& reason) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const BankProblem& p) { return p.where == where && p.reason.contains(reason); });
+}
+
+} // namespace
+
+class TestBankSources : public QObject {
+    Q_OBJECT
+
+private slots:
+    void encodingIsDetected_data();
+    void encodingIsDetected();
+    void answerForms_data();
+    void answerForms();
+    void lookAlikeTableMapsOnlyWhatCodePage936Lacks();
+    void lookAlikesAreReplacedAndCounted();
+    void pathsStayInsideTheSourceFolder_data();
+    void pathsStayInsideTheSourceFolder();
+    void checkFindsTheIndexNameClashBuildWouldMeet();
+    void userTextInMessagesIsKeptAsWritten();
+    void casesAreStoredAndExportedBack();
+    void nearDuplicatesAreWarnings();
+    void exportUsesOneLineEnd();
+
+    void commandLine_data();
+    void commandLine();
+};
+
+void TestBankSources::encodingIsDetected_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("utf-8") << "utf8.csv"
+                           << "UTF-8";
+    QTest::newRow("utf-8 with bom") << "utf8-bom.csv"
+                                    << "UTF-8 with BOM";
+    QTest::newRow("gb18030 with crlf") << "gb18030.csv"
+                                       << "GB18030";
+}
+
+void TestBankSources::encodingIsDetected() {
+    QFETCH(QString, file);
+    QFETCH(QString, encoding);
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    QFile::remove(src + QStringLiteral("/jjjc.csv"));
+    QVERIFY(QFile::copy(encodingFixture(file), src + QStringLiteral("/jjjc.csv")));
+    QList<BankProblem> problems;
+    const BankSource source = readSources(src, problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
+    QVERIFY2(source.notes.contains(QStringLiteral("jjjc.csv: ") + encoding), qPrintable(source.notes.join(u'\n')));
+    QCOMPARE(source.banks[0].questions.size(), 1);
+    const BankQuestion& q = source.banks[0].questions[0];
+    QCOMPARE(q.question, QStringLiteral("会计凭证属于会计档案吗？"));
+    QCOMPARE(q.explanation, QStringLiteral("凭证属于会计档案。"));
+    QCOMPARE(q.point, QStringLiteral("会计档案")); // no CR left from the line end
+}
+
+void TestBankSources::answerForms_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("judge");
+    QTest::addColumn<QString>("letters"); // empty: refused
+    QTest::addColumn<QString>("error");
+    QTest::newRow("stored form") << "ABD" << false << "ABD"
+                                 << "";
+    QTest::newRow("ideographic commas") << "A、B、D" << false << "ABD"
+                                        << "";
+    QTest::newRow("commas") << "A,B,D" << false << "ABD"
+                            << "";
+    QTest::newRow("full-width commas") << "A，B，D" << false << "ABD"
+                                       << "";
+    QTest::newRow("spaces") << " A B  D " << false << "ABD"
+                            << "";
+    QTest::newRow("lower case") << "abd" << false << "ABD"
+                                << "";
+    QTest::newRow("full-width letters") << "ＡＢ" << false << "AB"
+                                        << "";
+    QTest::newRow("out of order") << "DBA" << false << "ABD"
+                                  << "";
+    QTest::newRow("judge tick") << "√" << true << "A"
+                                << "";
+    QTest::newRow("judge 对") << "对" << true << "A"
+                              << "";
+    QTest::newRow("judge 正确") << "正确" << true << "A"
+                                << "";
+    QTest::newRow("judge cross") << "×" << true << "B"
+                                 << "";
+    QTest::newRow("judge 错") << "错" << true << "B"
+                              << "";
+    QTest::newRow("judge 错误") << "错误" << true << "B"
+                                << "";
+    QTest::newRow("judge letter") << "b" << true << "B"
+                                  << "";
+    QTest::newRow("judge word outside a judge question") << "对" << false << ""
+                                                         << "'对' is not one of A to E";
+    QTest::newRow("letter F") << "AF" << false << ""
+                              << "'F' is not one of A to E";
+    QTest::newRow("repeated") << "A、A" << false << ""
+                              << "letter A is repeated";
+    QTest::newRow("slash") << "A/B" << false << ""
+                           << "'/' is not one of A to E";
+}
+
+void TestBankSources::answerForms() {
+    QFETCH(QString, text);
+    QFETCH(bool, judge);
+    QFETCH(QString, letters);
+    QFETCH(QString, error);
+    const NormalisedAnswer answer = normaliseAnswer(text, judge);
+    QCOMPARE(answer.letters, letters);
+    QCOMPARE(answer.error, error);
+}
+
+void TestBankSources::lookAlikeTableMapsOnlyWhatCodePage936Lacks() {
+    for (const LookAlike& l : lookAlikes()) {
+        const QString from(QChar(l.from));
+        QVERIFY2(!toCodePage936(from), qPrintable(QStringLiteral("U+%1 is representable").arg(l.from, 4, 16)));
+        if (l.to != 0)
+            QVERIFY2(toCodePage936(QString(QChar(l.to))), qPrintable(QString::number(l.to, 16)));
+    }
+}
+
+void TestBankSources::lookAlikesAreReplacedAndCounted() {
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    writeFile(src + QStringLiteral("/jjjc.csv"),
+              kHeader + "1,1,,\"应纳税额\u00A0=\u00A0100\u2212\u00A520\u200B\",\u2022甲,乙\uFEFF,✓,丁,,A,,,\n");
+    QList<BankProblem> problems;
+    const BankSource source = readSources(src, problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
+    const BankQuestion& q = source.banks[0].questions[0];
+    QCOMPARE(q.question, QStringLiteral("应纳税额 = 100－￥20"));
+    QCOMPARE(q.options[0], QStringLiteral("·甲"));
+    QCOMPARE(q.options[1], QStringLiteral("乙"));
+    QCOMPARE(q.options[2], QStringLiteral("√"));
+    const QStringList expected{
+        "jjjc.csv: replaced 2 × U+00A0 no-break space → ' ' (U+0020)",
+        "jjjc.csv: replaced 1 × U+200B zero-width space dropped",
+        "jjjc.csv: replaced 1 × U+FEFF zero-width no-break space (BOM) dropped",
+        "jjjc.csv: replaced 1 × U+2212 minus sign → '－' (U+FF0D)",
+        "jjjc.csv: replaced 1 × U+00A5 yen sign → '￥' (U+FFE5)",
+        "jjjc.csv: replaced 1 × U+2022 bullet → '·' (U+00B7)",
+        "jjjc.csv: replaced 1 × U+2713 check mark → '√' (U+221A)",
+    };
+    for (const QString& line : expected)
+        QVERIFY2(source.notes.contains(line), qPrintable(source.notes.join(u'\n')));
+}
+
+void TestBankSources::pathsStayInsideTheSourceFolder_data() {
+    QTest::addColumn<QString>("csv");     // banks[0].csv
+    QTest::addColumn<QString>("picture"); // picture of the one row of jjjc.csv
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason"); // empty: accepted
+    const QString m = QStringLiteral("manifest.json");
+    const QString row = QStringLiteral("jjjc.csv:2");
+    QTest::newRow("picture linked out") << "jjjc.csv"
+                                        << "pictures/out.png" << row
+                                        << "picture file 'pictures/out.png' leads outside the source folder";
+    QTest::newRow("picture linked to proc") << "jjjc.csv"
+                                            << "pictures/environ" << row << "leads outside";
+    QTest::newRow("picture through ..") << "jjjc.csv"
+                                        << "pictures/../pictures/dot.xpm" << row << "must not contain \"..\"";
+    QTest::newRow("picture absolute") << "jjjc.csv"
+                                      << "/etc/passwd" << row << "relative to the source folder";
+    QTest::newRow("picture linked inside") << "jjjc.csv"
+                                           << "pictures/alias.xpm" << row << "";
+    QTest::newRow("csv through ..") << "../outside/secret.csv"
+                                    << "" << m << "banks[0].csv: file '../outside/secret.csv' must not contain \"..\"";
+    QTest::newRow("csv linked out") << "linked.csv"
+                                    << "" << m << "file 'linked.csv' leads outside";
+    QTest::newRow("csv in a folder linked out") << "sub/secret.csv"
+                                                << "" << m << "leads outside";
+}
+
+void TestBankSources::pathsStayInsideTheSourceFolder() {
+    QFETCH(QString, csv);
+    QFETCH(QString, picture);
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    const QString outside = tmp.filePath(QStringLiteral("outside"));
+    // A file outside the source folder that reads like a bank: none of it may show.
+    writeFile(outside + QStringLiteral("/secret.csv"), "SECRET-HEADER,x\nSECRET-ROW,y\n");
+    QVERIFY(QFile::link(outside + QStringLiteral("/secret.csv"), src + QStringLiteral("/pictures/out.png")));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/environ"), src + QStringLiteral("/pictures/environ")));
+    QVERIFY(QFile::link(QStringLiteral("dot.xpm"), src + QStringLiteral("/pictures/alias.xpm")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/secret.csv"), src + QStringLiteral("/linked.csv")));
+    QVERIFY(QFile::link(outside, src + QStringLiteral("/sub")));
+    writeFile(src + QStringLiteral("/jjjc.csv"), kHeader + "1,1,,题干,甲,乙,丙,丁,,A,,," + picture.toUtf8() + "\n");
+    setManifestValue(src, {"banks", "0", "csv"}, csv);
+
+    const auto problems = checkSources(src);
+    for (const BankProblem& p : problems)
+        QVERIFY2(!p.reason.contains(QStringLiteral("SECRET")), qPrintable(p.reason));
+    if (reason.isEmpty()) {
+        QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
+        return;
+    }
+    QVERIFY2(anyProblem(problems, where, reason), qPrintable(describe(problems)));
+    QVERIFY(!buildStores(src, tmp.filePath(QStringLiteral("out")), false).isEmpty());
+}
+
+void TestBankSources::checkFindsTheIndexNameClashBuildWouldMeet() {
+    // The first table is named like an index of the second one's table.
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    setManifestValue(src, {"banks", "0", "table"}, QStringLiteral("jjmn_by_type"));
+    const auto checked = checkSources(src);
+    QVERIFY2(anyProblem(checked, QStringLiteral("manifest.json"),
+                        QStringLiteral("banks[1].table 'jjmn' is already used by banks[0] (for its index "
+                                       "'jjmn_by_type')")),
+             qPrintable(describe(checked)));
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const auto built = buildStores(src, out, false);
+    QCOMPARE(describe(built), describe(checked));
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestBankSources::userTextInMessagesIsKeptAsWritten() {
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    setManifestValue(src, {"banks", "0", "csv"}, QStringLiteral("b%1.csv"));
+    writeFile(src + QStringLiteral("/b%1.csv"), kHeader + "1,1,,题干,甲,乙,丙,丁,,%2%1,,,\n");
+    const auto problems = checkSources(src);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems[0].where, QStringLiteral("b%1.csv:2"));
+    QVERIFY2(problems[0].reason.startsWith(QStringLiteral("answer '%2%1': '%' is not one of A to E")),
+             qPrintable(problems[0].reason));
+}
+
+void TestBankSources::casesAreStoredAndExportedBack() {
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    writeFile(src + QStringLiteral("/jjmn.csv"),
+              kCaseHeader + "1,,1,下列属于行政法规的是,甲,乙,丙,丁,,A,,,,\n" +
+                  "5,,2,【案例】甲公司签发支票。（1）出票人是,甲,乙,丙,丁,,AB,,,,甲公司\n" +
+                  "5,,2,（2）付款人是,甲,乙,丙,丁,,C,,,,甲公司\n" +
+                  "5,,2,【案例】乙公司收到汇票。（1）持票人是,甲,乙,丙,丁,,D,,,,乙公司\n");
+    const QString stores = tmp.filePath(QStringLiteral("stores"));
+    QVERIFY2(buildStores(src, stores, false).isEmpty(), qPrintable(describe(buildStores(src, stores, false))));
+    const QString casesSql = QStringLiteral("select id, casekey from jjmn order by id");
+    const QList<QVariantList> expected{{1LL, QVariant()}, {2LL, "甲公司"}, {3LL, "甲公司"}, {4LL, "乙公司"}};
+    QCOMPARE(rows(*Connection::open(stores + QStringLiteral("/test.dat"), databasePassword()), casesSql), expected);
+
+    const QString exported = tmp.filePath(QStringLiteral("exported"));
+    QVERIFY(exportStores(stores, exported).isEmpty());
+    const QList<QByteArray> lines = readAll(exported + QStringLiteral("/jjmn.csv")).split('\n');
+    QVERIFY2(lines[0].endsWith(",\"picture\",\"case\""), lines[0].constData());
+    QVERIFY2(lines[2].endsWith(",\"\",\"甲公司\""), lines[2].constData());
+    // A bank without cases keeps the columns it always had.
+    QVERIFY(readAll(exported + QStringLiteral("/jjjc.csv")).startsWith("\"id\"") &&
+            !readAll(exported + QStringLiteral("/jjjc.csv")).split('\n')[0].contains("case"));
+
+    const QString rebuilt = tmp.filePath(QStringLiteral("rebuilt"));
+    QVERIFY(buildStores(exported, rebuilt, false).isEmpty());
+    QCOMPARE(rows(*Connection::open(rebuilt + QStringLiteral("/test.dat"), databasePassword()), casesSql), expected);
+}
+
+void TestBankSources::nearDuplicatesAreWarnings() {
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    const QByteArray stem = "下列关于会计档案保管期限的说法中，正确的是（　）。";
+    const QByteArray options = "会计凭证保管30年,会计账簿保管30年,年度财务会计报告永久保管,银行对账单保管10年";
+    writeFile(src + QStringLiteral("/jjjc.csv"), kHeader + "2,1,,\"" + stem + "\"," + options + ",,ABCD,,,\n" +
+                                                     "2,1,,\"" + stem + "\"," + options + ",,ABCD,,,\n");
+    writeFile(src + QStringLiteral("/jjmn.csv"),
+              kCaseHeader +
+                  // Close to the chapter question: one word differs.
+                  "2,,1,\"下列关于会计档案保管期限的说法中，错误的是（　）。\"," + options + ",,ABCD,,,,\n" +
+                  // Sub-questions of one case share their material.
+                  "5,,1,【案例】甲公司签发一张转账支票，金额为10万元。关于该支票,甲,乙,丙,丁,,A,,,,K\n" +
+                  "5,,1,【案例】甲公司签发一张转账支票，金额为10万元。关于该支票,甲,乙,丙,丁,,B,,,,K\n" +
+                  // The same question in both papers: one warning for the pair.
+                  "1,,1,出纳人员可以兼任会计档案保管工作吗,可以,不可以,,,,B,,,,\n" +
+                  "1,,2,出纳人员可以兼任会计档案保管工作吗,可以,不可以,,,,B,,,,\n" +
+                  "1,,2,支付结算工具不包括,支票,汇票,本票,股票,,D,,,,\n");
+    QList<BankProblem> problems;
+    const BankSource source = readSources(src, problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
+    QStringList warnings;
+    for (const BankProblem& w : source.warnings)
+        warnings << w.where + QStringLiteral(": ") + w.reason;
+    warnings.sort();
+    QCOMPARE(warnings, QStringList({
+                           "jjmn.csv:2: warning: the question is 94% like the one at jjjc.csv:2 (a near-duplicate?)",
+                           "jjmn.csv:2: warning: the question is 94% like the one at jjjc.csv:3 (a near-duplicate?)",
+                           "jjmn.csv:5: warning: the question is 100% like the one at jjmn.csv:6 (a near-duplicate?)",
+                       }));
+    QVERIFY(bigramSimilarity(QStringLiteral("支付结算工具不包括"), QStringLiteral("出纳人员可以兼任")) < 0.1);
+}
+
+void TestBankSources::exportUsesOneLineEnd() {
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    // Records end in CRLF, a field holds CRLF and a lone CR, as a Windows spreadsheet may write them.
+    writeFile(src + QStringLiteral("/jjjc.csv"), kHeader.chopped(1) +
+                                                     "\r\n1,1,,\"第一行\r\n第二行\r第三行\",甲,乙,丙,丁,,A,"
+                                                     "\"解析一\r\n解析二\",,\r\n");
+    const QString stores = tmp.filePath(QStringLiteral("stores"));
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    QVERIFY(buildStores(src, stores, false).isEmpty());
+    QVERIFY(exportStores(stores, out).isEmpty());
+    const QByteArray csv = readAll(out + QStringLiteral("/jjjc.csv"));
+    QVERIFY2(!csv.contains('\r'), csv.constData());
+    QVERIFY(csv.contains("\"第一行\n第二行\n第三行\""));
+    QVERIFY(csv.contains("\"解析一\n解析二\""));
+}
+void TestBankSources::commandLine_data() {
+    QTest::addColumn<QStringList>("args"); // {src}: fixture copy, {bad}: a source with a bad row, {out}: a new folder,
+                                           // {built}: a folder that already holds stores
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("no command") << QStringList{} << 2 << "usage:";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "2  wrong command line / 命令行有误";
+    QTest::newRow("help on a command") << QStringList{"help", "build"} << 0 << "只有加 --force 才会被替换";
+    QTest::newRow("a command's help") << QStringList{"export", "--help"} << 0 << "usage: quillon-bank export";
+    QTest::newRow("check names the encoding") << QStringList{"check", "{src}"} << 0 << "jjmn.csv: UTF-8\n";
+    QTest::newRow("unknown command") << QStringList{"make", "{src}"} << 2 << "unknown command";
+    QTest::newRow("build without output") << QStringList{"build", "{src}"} << 2 << "usage:";
+    QTest::newRow("check with two folders") << QStringList{"check", "{src}", "{out}"} << 2 << "usage:";
+    QTest::newRow("force on export") << QStringList{"export", "{built}", "{out}", "--force"} << 2 << "unknown option";
+    QTest::newRow("check a good source") << QStringList{"check", "{src}"} << 0 << "jjjc (基础练习): 6 questions";
+    QTest::newRow("check a bad source") << QStringList{"check", "{bad}"} << 1 << "jjjc.csv:2: unknown type";
+    QTest::newRow("near-duplicates do not fail check")
+        << QStringList{"check", "{twin}"} << 0
+        << "jjmn.csv:2: warning: the question is 100% like the one at jjmn.csv:3";
+    QTest::newRow("build") << QStringList{"build", "{src}", "{out}"} << 0 << "";
+    QTest::newRow("build a bad source") << QStringList{"build", "{bad}", "{out}"} << 1 << "jjjc.csv:2:";
+    QTest::newRow("build over stores") << QStringList{"build", "{src}", "{built}"} << 1 << "test.dat: already exists";
+    QTest::newRow("build over stores with force") << QStringList{"build", "--force", "{src}", "{built}"} << 0 << "";
+    QTest::newRow("export") << QStringList{"export", "{built}", "{out}"} << 0 << "";
+    QTest::newRow("export without stores") << QStringList{"export", "{out}", "{src}"} << 1 << "score.dat";
+}
+
+void TestBankSources::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    const QString bad = tmp.filePath(QStringLiteral("bad"));
+    copyTree(fixtureDir(), bad);
+    writeFile(bad + QStringLiteral("/jjjc.csv"), kHeader + "4,1,,题干,甲,乙,丙,丁,,A,,,\n");
+    const QString twin = tmp.filePath(QStringLiteral("twin"));
+    copyTree(fixtureDir(), twin);
+    writeFile(twin + QStringLiteral("/jjmn.csv"), kHeader + "1,,1,下列属于行政法规的是,甲,乙,丙,丁,,A,,,\n" +
+                                                      "1,,2,下列属于行政法规的是,甲,乙,丙,丁,,A,,,\n");
+    const QString built = tmp.filePath(QStringLiteral("built"));
+    QVERIFY(buildStores(src, built, false).isEmpty());
+    for (QString& arg : args)
+        arg.replace(QStringLiteral("{src}"), src)
+            .replace(QStringLiteral("{bad}"), bad)
+            .replace(QStringLiteral("{twin}"), twin)
+            .replace(QStringLiteral("{out}"), tmp.filePath(QStringLiteral("out")))
+            .replace(QStringLiteral("{built}"), built);
+
+    QProcess tool;
+    tool.start(QStringLiteral(QUILLON_BANK_EXE), args);
+    QVERIFY(tool.waitForFinished());
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(text.contains(output), qPrintable(text));
+    QCOMPARE(tool.exitCode(), status);
+    if (status == 0 && args.first() == u"build")
+        QVERIFY(Connection::open(args.last() + QStringLiteral("/test.dat"), databasePassword())->tableExists("jjmn"));
+}
+
+QTEST_GUILESS_MAIN(TestBankSources)
+#include "test_bank_sources.moc"
