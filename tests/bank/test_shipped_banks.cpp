@@ -121,6 +121,10 @@ private slots:
                 if (tx == 3)
                     QVERIFY2(a == QStringLiteral("正确") && b == QStringLiteral("错误") && code.size() == 1,
                              qPrintable(where));
+                // Choice questions offer four options, A to D, as the exam's do.
+                if (tx == 1 || tx == 2 || tx == 5)
+                    QVERIFY2(!rs->value(5).toString().isEmpty() && rs->value(6).toString().isEmpty(),
+                             qPrintable(where));
                 if (tx == 6)
                     QVERIFY2(a == QStringLiteral("会做") && b == QStringLiteral("不会") && code == QLatin1String("1"),
                              qPrintable(where));
