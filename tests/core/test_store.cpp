@@ -32,6 +32,7 @@ private slots:
         QTest::newRow("wrong password") << "wrong" << QStringLiteral("已损坏或密码不正确");
         QTest::newRow("garbage") << "garbage" << QStringLiteral("已损坏或密码不正确");
         QTest::newRow("truncated") << "truncated" << QStringLiteral("已损坏或密码不正确");
+        QTest::newRow("empty") << "empty" << QStringLiteral("已损坏（文件是空的）");
     }
     void refusesMissingDamagedAndWronglyKeyedStores() {
         QFETCH(QString, kind);
@@ -49,6 +50,8 @@ private slots:
             file.close();
         } else if (kind == QLatin1String("truncated")) {
             QVERIFY(file.resize(file.size() / 2 + 100));
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(file.resize(0));
         }
         const QByteArray before = fileBytes(program.scorePath());
         const QString password =
@@ -89,7 +92,7 @@ private slots:
         QCOMPARE(rs->recordCount(), 3);
         QCOMPARE(rs->fieldName(0), QStringLiteral("id"));
         QCOMPARE(rs->fieldName(6), QStringLiteral("E"));
-        QCOMPARE(rs->fieldCount(), 18);
+        QCOMPARE(rs->fieldCount(), 21);
         QCOMPARE(rs->value(QStringLiteral("ID")).toInt(), 1); // names without regard to case
         QVERIFY(rs->field(QStringLiteral("e")).isNull());
         QVERIFY(rs->field(QStringLiteral("pic")).isNull());

@@ -479,7 +479,7 @@ void readBankCsv(const QString& srcDir, const QString& bankPath, BankDefinition&
 
         const QString typeText = field(Type).trimmed();
         const auto type = wholeNumber(typeText);
-        if (!type || std::find(kQuestionTypes.begin(), kQuestionTypes.end(), *type) == kQuestionTypes.end())
+        if (!type || !questionType(*type))
             reasons << QStringLiteral("unknown type %1 (known: 1 single, 2 multiple, 3 judge, 5 indefinite, 6 case)")
                            .arg(quoted(typeText));
         else

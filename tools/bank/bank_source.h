@@ -2,6 +2,8 @@
 // picture files, read into memory and validated before anything is written.
 #pragma once
 
+#include "core/question_types.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
@@ -21,10 +23,9 @@ struct BankProblem {
     QString reason;
 };
 
-// The question types a bank can hold, in the order the settings row keeps
-// their mock exam counts and points: single, multiple, judge, indefinite, case.
-inline constexpr std::array<int, 5> kQuestionTypes{1, 2, 3, 5, 6};
-// The manifest's names of those types.
+// The question types a bank can hold are core's kQuestionTypes, in the order
+// the settings row keeps their mock exam counts and points: single, multiple,
+// judge, indefinite, case. The manifest's names of those types.
 inline constexpr std::array<const char*, 5> kTypeKeys{"single", "multi", "judge", "indef", "case"};
 // The eleven colour columns of the settings row, in the order of the row.
 inline constexpr std::array<const char*, 11> kColourNames{"TBcolor", "DDcolor", "DCcolor", "YXcolor",
