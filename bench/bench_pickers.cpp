@@ -2,14 +2,13 @@
 // mock exam's random draw, on a 20,000-question bank kept once in an
 // encrypted store and once in a plain, unkeyed SQLite file of the same data.
 #include "fakeplatform.h"
-#include "recordingnavigator.h"
 
 #include "core/codec.h"
+#include "core/question_bank.h"
 #include "core/schema.h"
 #include "core/settings.h"
 #include "core/store.h"
 #include "screens/selection/builders.h"
-#include "screens/selection/question_picker.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -95,12 +94,13 @@ void BM_PickerRefresh(benchmark::State& state) {
     const bool paper = state.range(1) != 0;
     const int filter = static_cast<int>(state.range(2));
     auto db = openBank(keyed);
-    const QString column = paper ? QStringLiteral("th") : QStringLiteral("zh");
-    const QString clause = QStringLiteral(" and ") + column + QStringLiteral("= 3");
-    const QString total = QStringLiteral("select  Count(*) from big where ") + column + QStringLiteral("= 3");
+    QuestionBank bank(*db, QStringLiteral("big"));
+    const Selection selection{.list = paper ? ListKind::Papers : ListKind::Chapters,
+                              .entry = 3,
+                              .history = static_cast<HistoryFilter>(filter)};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(db->scalar(total));
-        benchmark::DoNotOptimize(CountAvailable(*db, QStringLiteral("big"), clause, historyFragment(filter)));
+        benchmark::DoNotOptimize(bank.entryTotal(selection.list, 3));
+        benchmark::DoNotOptimize(bank.available(selection));
     }
     state.SetLabel((keyed ? "encrypted " : "plain ") + std::string(paper ? "paper 3" : "chapter 3") + " filter " +
                    std::to_string(filter));
@@ -111,8 +111,9 @@ BENCHMARK(BM_PickerRefresh)->ArgsProduct({{1, 0}, {0, 1}, {0, 7}})->Unit(benchma
 void BM_PickerRefreshWholeBank(benchmark::State& state) {
     const bool keyed = state.range(0) != 0;
     auto db = openBank(keyed);
+    QuestionBank bank(*db, QStringLiteral("big"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(CountAvailable(*db, QStringLiteral("big"), QString(), historyFragment(4)));
+        benchmark::DoNotOptimize(bank.available({.history = HistoryFilter::WrongOnce}));
     state.SetLabel(keyed ? "encrypted filter 4" : "plain filter 4");
 }
 BENCHMARK(BM_PickerRefreshWholeBank)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -124,8 +125,6 @@ void BM_MockExamDraw61(benchmark::State& state) {
     test::FakePlatform fakes;
     std::mt19937_64 engine{12345};
     SessionState s;
-    test::RecordingNavigator navigator{s};
-    AppContext ctx{s, fakes.platform, navigator};
     s.bankDb = openBank(keyed);
     s.bankTable = QStringLiteral("big");
     s.countSingle = 23;
@@ -138,8 +137,8 @@ void BM_MockExamDraw61(benchmark::State& state) {
         for (int i = 0; i < 61; ++i)
             fakes.random.values.push_back(std::uniform_real_distribution<double>(0.0, 1.0)(engine));
         state.ResumeTiming();
-        StartMockExam(ctx);
-        if (s.questionCount != 61 || navigator.asked.last() != Screen::ExamBoard)
+        const SessionBuild build = BuildMockExam(s, fakes.platform);
+        if (s.questionCount != 61 || build.board != Screen::ExamBoard)
             state.SkipWithError("the draw did not give 61 questions");
         s.sessionRs.reset();
     }

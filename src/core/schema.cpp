@@ -11,18 +11,35 @@ namespace quillon {
 
 void setStoreVersion(Connection& db) { db.execute(QStringLiteral("pragma user_version = %1").arg(kStoreVersion)); }
 
+namespace {
+template <size_t N> QString declarations(const std::array<AddedColumn, N>& columns) {
+    QString out;
+    for (const AddedColumn& c : columns)
+        out += QStringLiteral(", %1 %2").arg(QLatin1String(c.name), QLatin1String(c.declaration));
+    return out;
+}
+} // namespace
+
+QString questionIndexStatements(const QString& table) {
+    return QStringLiteral("create index if not exists %1_by_type on %1(tx, zh, selnum, rightnum, bz);"
+                          "create index if not exists %1_by_paper on %1(tx, th, selnum, rightnum, bz);"
+                          "create index if not exists %1_by_flag on %1(havesel, tx)")
+        .arg(checkedIdentifier(table));
+}
+
 void createScoreTables(Connection& db) {
-    db.execute(QStringLiteral(
-        "create table regid (Tt SMALLINT, Tj SMALLINT,"
-        " MNdaixt SMALLINT, MNduoxt SMALLINT, MNpaixt SMALLINT, MNbudxt SMALLINT, MNalixt SMALLINT,"
-        " dfdaixt REAL, dfduoxt REAL, dfpaixt REAL, dfbudxt REAL, dfalixt REAL, QF REAL,"
-        " TBcolor INTEGER, DDcolor INTEGER, DCcolor INTEGER, YXcolor INTEGER, TMcolor INTEGER, FMcolor INTEGER,"
-        " ColorTz INTEGER, ColorXz INTEGER, ColorJz INTEGER, ColorDz INTEGER, ColorSz INTEGER,"
-        " MyShop TEXT, SoftName TEXT, MyTel TEXT, MyEmail TEXT, MyTx TEXT, MyQQ TEXT,"
-        " partialcredit REAL NOT NULL DEFAULT 0.5, warnminutes SMALLINT NOT NULL DEFAULT 5);"
-        "create table score (练习方式 TEXT, 考试科目 TEXT, 章节号 TEXT, 成绩 REAL, 订正 REAL,"
-        " 题量 SMALLINT, 已答 SMALLINT, 用时 TEXT, 交卷时间 DATETIME);"
-        "create index score_by_time on score(交卷时间);"));
+    db.execute(
+        QStringLiteral(
+            "create table regid (Tt SMALLINT, Tj SMALLINT,"
+            " MNdaixt SMALLINT, MNduoxt SMALLINT, MNpaixt SMALLINT, MNbudxt SMALLINT, MNalixt SMALLINT,"
+            " dfdaixt REAL, dfduoxt REAL, dfpaixt REAL, dfbudxt REAL, dfalixt REAL, QF REAL,"
+            " TBcolor INTEGER, DDcolor INTEGER, DCcolor INTEGER, YXcolor INTEGER, TMcolor INTEGER, FMcolor INTEGER,"
+            " ColorTz INTEGER, ColorXz INTEGER, ColorJz INTEGER, ColorDz INTEGER, ColorSz INTEGER,"
+            " MyShop TEXT, SoftName TEXT, MyTel TEXT, MyEmail TEXT, MyTx TEXT, MyQQ TEXT%1);"
+            "create table score (练习方式 TEXT, 考试科目 TEXT, 章节号 TEXT, 成绩 REAL, 订正 REAL,"
+            " 题量 SMALLINT, 已答 SMALLINT, 用时 TEXT, 交卷时间 DATETIME);"
+            "create index score_by_time on score(交卷时间);")
+            .arg(declarations(kSettingsColumnsAdded)));
     setStoreVersion(db);
 }
 
@@ -49,12 +66,9 @@ void createQuestionTable(Connection& db, const QString& table) {
     db.execute(QStringLiteral("create table %1 (id INTEGER, tm TEXT, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT,"
                               " da TEXT, jx TEXT, zsd TEXT, tx SMALLINT, zh INTEGER, th INTEGER,"
                               " bz BIT NOT NULL DEFAULT 0, selnum REAL NOT NULL DEFAULT 1,"
-                              " rightnum REAL NOT NULL DEFAULT 1, havesel SMALLINT NOT NULL DEFAULT 0, pic BLOB,"
-                              " casekey TEXT, wrongbook BIT NOT NULL DEFAULT 0, rightrun SMALLINT NOT NULL DEFAULT 0);"
-                              "create index %1_by_type on %1(tx, zh, selnum, rightnum, bz);"
-                              "create index %1_by_paper on %1(tx, th, selnum, rightnum, bz);"
-                              "create index %1_by_flag on %1(havesel, tx)")
-                   .arg(t));
+                              " rightnum REAL NOT NULL DEFAULT 1, havesel SMALLINT NOT NULL DEFAULT 0, pic BLOB%2);")
+                   .arg(t, declarations(kQuestionColumnsAdded)) +
+               questionIndexStatements(t));
 }
 
 } // namespace quillon

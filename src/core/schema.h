@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace quillon {
 
 class Connection;
@@ -18,6 +20,27 @@ inline constexpr int kStoreVersion = 2;
 
 // Records kStoreVersion in the store.
 void setStoreVersion(Connection& db);
+
+// A column that a layout version added to a table of the first release, with
+// its declaration (type, constraints and the value existing rows take).
+struct AddedColumn {
+    const char* name;
+    const char* declaration;
+};
+// Added to every question table by version 2.
+inline constexpr std::array<AddedColumn, 3> kQuestionColumnsAdded{{
+    {"casekey", "TEXT"},
+    {"wrongbook", "BIT NOT NULL DEFAULT 0"},
+    {"rightrun", "SMALLINT NOT NULL DEFAULT 0"},
+}};
+// Added to regid by version 2: partial credit 0.5 is the rule in force.
+inline constexpr std::array<AddedColumn, 2> kSettingsColumnsAdded{{
+    {"partialcredit", "REAL NOT NULL DEFAULT 0.5"},
+    {"warnminutes", "SMALLINT NOT NULL DEFAULT 5"},
+}};
+
+// The picker indexes of question table `table`, each created only when missing.
+QString questionIndexStatements(const QString& table);
 
 // Score store: the settings table regid (one row is used) and the score history.
 void createScoreTables(Connection& db);

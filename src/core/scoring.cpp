@@ -1,11 +1,30 @@
 #include "scoring.h"
 
+#include "score_book.h"
 #include "session.h"
 #include "stores.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillon {
+
+int percentOf(qint64 part, qint64 whole) {
+    if (whole <= 0)
+        return 0;
+    return static_cast<int>(part * 100 / whole);
+}
+
+double roundedScore(double value) { return std::round(value * 100) / 100; }
+
+QString scoreText(double value) {
+    QString text = QString::number(roundedScore(value), 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
 
 int FirstCorrectRate(const SessionState& state) {
     if (state.questionCount <= 0)
@@ -14,44 +33,61 @@ int FirstCorrectRate(const SessionState& state) {
     for (int i = 1; i <= state.questionCount; ++i)
         if (state.correctAnswers[i] == state.givenAnswers[i])
             ++right;
-    // Division first, in double precision: 29 of 100 gives 28, as it always has.
-    return static_cast<int>(std::floor(static_cast<double>(right) / state.questionCount * 100));
+    return percentOf(right, state.questionCount);
 }
 
-float ExamScore(const SessionState& state) {
-    float total = 0;
-    int pos = 0;
-    // A position past the end of the answer arrays (counts larger than the
-    // session) scores nothing rather than failing the hand-in.
-    auto isRight = [&](int p) {
-        return state.givenAnswers.contains(p) && state.correctAnswers.contains(p) &&
-               state.givenAnswers[p] == state.correctAnswers[p];
-    };
-    auto plainBlock = [&](int count, float points) {
-        for (int k = 0; k < count; ++k) {
-            ++pos;
-            if (isRight(pos))
-                total += points;
-        }
-    };
-    plainBlock(state.countSingle, state.pointsSingle);
-    plainBlock(state.countMulti, state.pointsMulti);
-    if (state.judgePenalty == 0) {
-        plainBlock(state.countJudge, state.pointsJudge);
-    } else {
-        float judge = 0;
-        for (int k = 0; k < state.countJudge; ++k) {
-            ++pos;
-            if (isRight(pos))
-                judge += state.pointsJudge;
-            else if (state.givenAnswers.contains(pos) && !state.givenAnswers[pos].isEmpty())
-                judge -= state.judgePenalty;
-        }
-        total += judge < 0 ? 0.0f : judge;
+double pointsPerQuestion(const SessionState& state, int tx) {
+    switch (tx) {
+    case 1:
+        return state.pointsSingle;
+    case 2:
+        return state.pointsMulti;
+    case 3:
+        return state.pointsJudge;
+    case 5:
+        return state.pointsIndef;
+    case 6:
+        return state.pointsCase;
+    default:
+        return 0;
     }
-    plainBlock(state.countIndef, state.pointsIndef);
-    plainBlock(state.countCase, state.pointsCase);
-    return total;
+}
+
+namespace {
+
+// The type of the question at `pos`: its own, or the count block it falls in.
+int typeAt(const SessionState& s, int pos) {
+    if (pos >= 1 && pos <= s.questionTypes.size())
+        return s.questionTypes[pos - 1];
+    const std::pair<int, int> blocks[] = {
+        {s.countSingle, 1}, {s.countMulti, 2}, {s.countJudge, 3}, {s.countIndef, 5}, {s.countCase, 6}};
+    int end = 0;
+    for (const auto& [count, tx] : blocks) {
+        end += std::max(count, 0);
+        if (pos <= end)
+            return tx;
+    }
+    return 0;
+}
+
+} // namespace
+
+double ExamScore(const SessionState& state) {
+    // A position past the end of the answer arrays scores nothing rather than failing the hand-in.
+    const int positions = std::min(state.givenAnswers.size(), state.correctAnswers.size());
+    double total = 0;
+    double judge = 0;
+    for (int pos = 1; pos <= positions; ++pos) {
+        const int tx = typeAt(state, pos);
+        const bool right = state.givenAnswers[pos] == state.correctAnswers[pos];
+        if (tx != 3)
+            total += right ? pointsPerQuestion(state, tx) : 0;
+        else if (right)
+            judge += state.pointsJudge;
+        else if (!state.givenAnswers[pos].isEmpty())
+            judge -= state.judgePenalty;
+    }
+    return roundedScore(total + std::max(judge, 0.0));
 }
 
 void UpdateHistoryCounters(SessionState& state) {
@@ -78,16 +114,18 @@ void UpdateHistoryCounters(SessionState& state) {
 
 bool SaveScoreRow(SessionState& state, const QDateTime& now) {
     bool written = false;
-    // The values travel as bound parameters, so a quote in a chapter caption or
-    // a bank name cannot lose the row. The moment is stored as a date and time
-    // that sorts in time order across days, months and years.
-    state.sqlText = QStringLiteral("insert into score(练习方式,交卷时间,考试科目,章节号,成绩,订正,题量,已答,用时) "
-                                   "values(?,?,?,?,?,?,?,?,?)");
     try {
         OpenScoreDb(state);
-        state.scoreDb->execute(state.sqlText,
-                               {state.practiceMode, now, state.bankShortName, state.chapterLabel, state.score,
-                                state.correctedScore, state.plannedCount, state.answeredCount, state.timeUsedText});
+        ScoreBook(*state.scoreDb)
+            .append({.mode = state.practiceMode,
+                     .bankShortName = state.bankShortName,
+                     .chapterLabel = state.chapterLabel,
+                     .score = state.score,
+                     .correctedScore = state.correctedScore,
+                     .plannedCount = state.plannedCount,
+                     .answeredCount = state.answeredCount,
+                     .timeUsed = state.timeUsedText,
+                     .handedIn = now});
         written = true;
     } catch (const StoreError&) {
         written = false;

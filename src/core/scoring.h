@@ -2,18 +2,36 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 namespace quillon {
 
 struct SessionState;
 
-// Percentage (floored) of positions whose given answer equals the correct code.
+// 100 * part / whole in whole numbers, rounded down (57 of 100 is 57); 0 when
+// whole is 0 or less. Every rate and percentage score of the program is this.
+int percentOf(qint64 part, qint64 whole);
+
+// A score, point value or penalty rounded to hundredths, the finest step a
+// score is kept in: sums of 0.3 points come out as 6.9, not 6.9000015.
+double roundedScore(double value);
+
+// A score, point value or penalty as shown: at most two decimals and no
+// trailing zeros (6.9, 100, 0.25, 0).
+QString scoreText(double value);
+
+// Percentage of positions whose given answer equals the correct code.
 int FirstCorrectRate(const SessionState& state);
 
-// Points of a mock exam: per-type points for right answers in the blocks
-// single, multiple, judge, indefinite, case; wrong judge answers cost
-// judgePenalty, with the judge block floored at zero.
-float ExamScore(const SessionState& state);
+// The points of one question of type `tx` (0 for a type without points).
+double pointsPerQuestion(const SessionState& state, int tx);
+
+// Points of an exam: every right answer earns the points of its question's
+// type (`questionTypes`, loaded with the answer key; a session without them
+// falls back to the count blocks single, multiple, judge, indefinite, case).
+// A wrong judge answer costs judgePenalty, with the judge points floored at
+// zero. The sum is rounded once, to hundredths.
+double ExamScore(const SessionState& state);
 
 // Adds the answers of a handed-in exam or test to selnum and rightnum of the
 // session's rows and counts them in answeredCount, all in one transaction:

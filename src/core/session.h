@@ -1,8 +1,10 @@
 // The one record through which the screens hand work to each other.
 #pragma once
 
+#include "selection.h"
 #include "store.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +33,8 @@ private:
 };
 
 // Every count is a plain int: the 16-bit counters of the original layout
-// would overflow on long sessions and large banks.
+// would overflow on long sessions and large banks. Every score, point value
+// and penalty is a double, rounded to hundredths where it is summed.
 struct SessionState {
     // The folder of the program's shipped files: sounds in data/ below it,
     // and the pictures' images.
@@ -81,12 +84,12 @@ struct SessionState {
     int countJudge = 0;
     int countIndef = 0;
     int countCase = 0;
-    float pointsSingle = 0;
-    float pointsMulti = 0;
-    float pointsJudge = 0;
-    float pointsIndef = 0;
-    float pointsCase = 0;
-    float judgePenalty = 0;
+    double pointsSingle = 0;
+    double pointsMulti = 0;
+    double pointsJudge = 0;
+    double pointsIndef = 0;
+    double pointsCase = 0;
+    double judgePenalty = 0;
 
     // The chosen bank.
     QString bankTable;
@@ -100,8 +103,7 @@ struct SessionState {
     int availJudge = 0;
     int availIndef = 0;
     int availCase = 0;
-    QString chapterClause;
-    QString historyClause;
+    Selection selection; // the chapter or paper and the history filter chosen
     QString chapterLabel;
     QString practiceMode;
     int plannedCount = 0;
@@ -111,14 +113,15 @@ struct SessionState {
     // The current session.
     int questionCount = 0;
     AnswerCodes correctAnswers;
+    QList<int> questionTypes; // `tx` of each position (index 0 holds position 1), loaded with the answer key
     AnswerCodes givenAnswers;
     int currentPos = 0;
     int firstRightCount = 0;
     int firstTryCount = 0;
     bool alreadyAnswered = false;
     int answeredCount = 0;
-    float score = 0;
-    float correctedScore = 0;
+    double score = 0;
+    double correctedScore = 0;
     bool examSubmitted = false;
     QString timeUsedText;
 };

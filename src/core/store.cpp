@@ -23,8 +23,20 @@ QString nativePath(const QString& path) { return QDir::toNativeSeparators(QFileI
 
 QString sqliteMessage(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no handle"); }
 
+QString storeFileOf(sqlite3* db) {
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+// The learner's message for a failed statement on the store `db`.
+QString failureMessage(sqlite3* db) {
+    const int code = db ? (sqlite3_extended_errcode(db) & 0xff) : SQLITE_ERROR;
+    const QString file = storeFileOf(db);
+    return file.isEmpty() ? kGeneralError : storeFailureMessage(code, file);
+}
+
 [[noreturn]] void failStatement(sqlite3* db, const QString& sql) {
-    throw StoreError(kGeneralError, sqliteMessage(db) + QStringLiteral(" [") + sql + ']');
+    throw StoreError(failureMessage(db), sqliteMessage(db) + QStringLiteral(" [") + sql + ']');
 }
 
 // Single-precision values are stored through their shortest decimal form, so
@@ -149,6 +161,38 @@ private:
 
 } // namespace
 
+QString storeFailureMessage(int code, const QString& path) {
+    const QString file = nativePath(path);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    switch (code) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("数据文件“%1”是只读的，学习记录无法保存。请把这个文件和所在文件夹“%2”设为可以写入"
+                              "（去掉“只读”属性，或把程序装到可以写入的文件夹），然后重新打开本软件。")
+            .arg(file, folder);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法写入数据文件“%1”：保存时需要在文件夹“%2”中建立临时文件，但这个文件夹不能写入。"
+                              "请把该文件夹设为可以写入，然后重试。")
+            .arg(file, folder);
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，数据文件“%1”无法写入，这次的改动没有保存。请清理文件夹“%2”所在的磁盘，"
+                              "留出空余空间后重试。")
+            .arg(file, folder);
+    case SQLITE_IOERR:
+        return QStringLiteral("读写数据文件“%1”时磁盘出错，这次的改动没有保存。请检查文件夹“%2”所在的磁盘"
+                              "（是否已满、已拔出或有坏道），然后重试。")
+            .arg(file, folder);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("数据文件“%1”已损坏，无法使用。请用备份替换它，或重新安装本软件。").arg(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据文件“%1”正被另一个程序使用。请关闭其他正在运行的本软件后重试。").arg(file);
+    default:
+        return kGeneralError;
+    }
+}
+
 StoreError::StoreError(const QString& message, const QString& detail)
     : std::runtime_error((detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + ')').toStdString()),
       message_(message) {}
@@ -176,15 +220,16 @@ Connection::~Connection() {
     }
 }
 
-std::unique_ptr<Connection> Connection::open(const QString& path, const QString& password) {
-    return openWith(path, password, false);
+std::unique_ptr<Connection> Connection::open(const QString& path, const QString& password, Access access) {
+    return openWith(path, password, false, access);
 }
 
 std::unique_ptr<Connection> Connection::create(const QString& path, const QString& password) {
-    return openWith(path, password, true);
+    return openWith(path, password, true, Access::ReadWrite);
 }
 
-std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& password, bool create) {
+std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& password, bool create,
+                                                 Access access) {
     const QString shown = nativePath(path);
     const QFileInfo info(path);
     if (create && info.exists())
@@ -194,12 +239,24 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
 
     const QString damaged =
         QStringLiteral("数据文件“%1”已损坏或密码不正确，无法打开。请重新安装本软件或与开发者联系。").arg(shown);
+    // SQLite takes an empty file for a new, empty store; here it is a store
+    // whose content was lost.
+    if (!create && info.size() == 0)
+        throw StoreError(
+            QStringLiteral("数据文件“%1”已损坏（文件是空的），无法打开。请用备份替换它，或重新安装本软件。").arg(shown),
+            QStringLiteral("zero-length file"));
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     std::unique_ptr<Connection> conn(new Connection(raw, path));
     if (rc != SQLITE_OK)
-        throw StoreError(damaged, sqliteMessage(raw));
+        throw StoreError(rc == SQLITE_CANTOPEN
+                             ? QStringLiteral("无法打开数据文件“%1”：本软件没有读写它的权限。请把这个文件设为可以读写，"
+                                              "然后重新打开本软件。")
+                                   .arg(shown)
+                             : damaged,
+                         sqliteMessage(raw));
 
     // The cipher must be there before the key is given: a plain SQLite would
     // accept the key pragma silently and write the file in the clear.
@@ -244,7 +301,7 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
         if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
             const QString detail = QString::fromUtf8(err ? err : "");
             sqlite3_free(err);
-            throw StoreError(kGeneralError, detail + QStringLiteral(" [") + sql + ']');
+            throw StoreError(failureMessage(db_), detail + QStringLiteral(" [") + sql + ']');
         }
         return sqlite3_changes(db_);
     }

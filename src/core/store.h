@@ -28,6 +28,10 @@ private:
     QString message_;
 };
 
+// The learner's message for a store operation on `path` that failed with the
+// SQLite result code `code`: what went wrong, where, and what to do.
+QString storeFailureMessage(int code, const QString& path);
+
 enum class CursorType { ForwardOnly, Keyset, Static };
 enum class LockType { ReadOnly, Pessimistic, Optimistic };
 
@@ -38,9 +42,14 @@ class Recordset;
 // isPlainIdentifier() before they are joined into a statement.
 class Connection {
 public:
-    // Opens an existing store with its password. Refuses a missing, damaged
-    // or wrongly keyed file, and a SQLite library without the cipher.
-    static std::unique_ptr<Connection> open(const QString& path, const QString& password);
+    // Read-only connections refuse every write with SQLITE_READONLY, as a
+    // store on a write-protected disk does.
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens an existing store with its password. Refuses a missing, empty,
+    // damaged or wrongly keyed file, and a SQLite library without the cipher.
+    static std::unique_ptr<Connection> open(const QString& path, const QString& password,
+                                            Access access = Access::ReadWrite);
     // Creates a new, empty store (the file must not exist yet).
     static std::unique_ptr<Connection> create(const QString& path, const QString& password);
 
@@ -72,7 +81,8 @@ public:
 
 private:
     Connection(sqlite3* db, QString path);
-    static std::unique_ptr<Connection> openWith(const QString& path, const QString& password, bool create);
+    static std::unique_ptr<Connection> openWith(const QString& path, const QString& password, bool create,
+                                                Access access);
 
     sqlite3* db_ = nullptr;
     QString path_;

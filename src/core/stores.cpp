@@ -3,6 +3,7 @@
 #include "session.h"
 #include "settings.h"
 #include "store_swap.h"
+#include "upgrade.h"
 
 #include <QFileInfo>
 
@@ -14,18 +15,33 @@ QString storeFolder(const SessionState& state) {
 QString scoreStorePath(const SessionState& state) { return storeFolder(state) + QStringLiteral("/score.dat"); }
 QString bankStorePath(const SessionState& state) { return storeFolder(state) + QStringLiteral("/test.dat"); }
 
+namespace {
+Connection::Access storeAccess = Connection::Access::ReadWrite;
+
+// Opens a store and brings it to the current layout.
+std::unique_ptr<Connection> openStore(const QString& path) {
+    auto db = Connection::open(path, databasePassword(), storeAccess);
+    upgradeStore(*db);
+    return db;
+}
+} // namespace
+
+void openStoresReadOnlyForTesting(bool readOnly) {
+    storeAccess = readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite;
+}
+
 void OpenScoreDb(SessionState& state) {
     state.scoreDb.reset();
     // A store pair left half replaced by an interrupted build is put back first.
     recoverStorePair(QFileInfo(scoreStorePath(state)).absolutePath());
-    state.scoreDb = Connection::open(scoreStorePath(state), databasePassword());
+    state.scoreDb = openStore(scoreStorePath(state));
 }
 
 void OpenBankDb(SessionState& state) {
     // The session's rows belong to the old connection; they go first.
     state.sessionRs.reset();
     state.bankDb.reset();
-    state.bankDb = Connection::open(bankStorePath(state), databasePassword());
+    state.bankDb = openStore(bankStorePath(state));
 }
 
 void OpenSettingsRow(SessionState& state) {

@@ -13,7 +13,8 @@ QString storeFolder(const SessionState& state);
 QString scoreStorePath(const SessionState& state); // <store folder>/score.dat
 QString bankStorePath(const SessionState& state);  // <store folder>/test.dat
 
-// Each open replaces the connection held before. Failures throw StoreError
+// Each open replaces the connection held before and brings a store of an
+// earlier release up to date (see upgradeStore). Failures throw StoreError
 // with a message naming the file; nothing is written to a store that did not open.
 void OpenScoreDb(SessionState& state);
 void OpenBankDb(SessionState& state);
@@ -22,5 +23,8 @@ void OpenSettingsRow(SessionState& state);
 void CloseSettingsRow(SessionState& state);
 void CloseScoreDb(SessionState& state);
 void CloseBankDb(SessionState& state);
+
+// Tests only: later opens connect read-only, as to a write-protected disk.
+void openStoresReadOnlyForTesting(bool readOnly);
 
 } // namespace quillon

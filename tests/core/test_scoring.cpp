@@ -42,12 +42,15 @@ private slots:
         QTest::addColumn<int>("right");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("rate");
-        QTest::newRow("29 of 100 floors below 29") << 29 << 100 << 28;
-        QTest::newRow("57 of 100") << 57 << 100 << 56;
-        QTest::newRow("58 of 100") << 58 << 100 << 57;
-        QTest::newRow("29 of 50") << 29 << 50 << 57;
+        // Each of the first four came out one point low when divided first in floating point.
+        QTest::newRow("57 of 100") << 57 << 100 << 57;
+        QTest::newRow("29 of 50") << 29 << 50 << 58;
+        QTest::newRow("29 of 100") << 29 << 100 << 29;
+        QTest::newRow("58 of 100") << 58 << 100 << 58;
+        QTest::newRow("2 of 3 rounds down") << 2 << 3 << 66;
         QTest::newRow("none") << 0 << 7 << 0;
         QTest::newRow("all") << 7 << 7 << 100;
+        QTest::newRow("no questions") << 0 << 0 << 0;
     }
     void firstCorrectRate() {
         QFETCH(int, right);
@@ -56,6 +59,53 @@ private slots:
         SessionState s;
         rightOutOf(s, right, total);
         QCOMPARE(FirstCorrectRate(s), rate);
+        QCOMPARE(percentOf(right, total), rate);
+    }
+
+    void scoresShowAtMostTwoDecimals_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << 100.0 << "100";
+        QTest::newRow("half") << 87.5 << "87.5";
+        QTest::newRow("float residue") << static_cast<double>(6.9000015f) << "6.9";
+        QTest::newRow("quarter") << 0.25 << "0.25";
+        QTest::newRow("third") << 1.0 / 3 << "0.33";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+    }
+    void scoresShowAtMostTwoDecimals() {
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QCOMPARE(scoreText(value), shown);
+    }
+
+    // 23 right answers of 0.3 points: single precision showed 6.9000015.
+    void pointSumsAreExact() {
+        SessionState s;
+        rightOutOf(s, 23, 23);
+        s.countSingle = 23;
+        s.pointsSingle = 0.3;
+        QCOMPARE(ExamScore(s), 6.9);
+        QCOMPARE(scoreText(ExamScore(s)), QStringLiteral("6.9"));
+    }
+
+    // Each question earns the points of its own type, whatever the counts say:
+    // a paper holds every type even when its counts came from other choices.
+    void examScoreUsesEachQuestionsType() {
+        SessionState s;
+        setAnswers(
+            s,
+            {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("24")},
+            {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("1"), QStringLiteral("1"),
+             QStringLiteral("24")});
+        s.questionTypes = {1, 2, 3, 4, 5}; // type 4 has no points
+        s.countSingle = 5;                 // counts that do not match the rows change nothing
+        s.pointsSingle = 1;
+        s.pointsMulti = 2;
+        s.pointsJudge = 10;
+        s.pointsIndef = 4;
+        s.judgePenalty = 0.5;
+        QCOMPARE(ExamScore(s), 1.0 + 2 + 4); // the wrong judge answer floors its block at 0
     }
 
     void answersCompareExactly() {
@@ -68,18 +118,18 @@ private slots:
     void examScore_data() {
         QTest::addColumn<int>("singleRight");
         QTest::addColumn<QString>("judge"); // R right, W wrong, . empty
-        QTest::addColumn<float>("penalty");
-        QTest::addColumn<float>("expected");
-        QTest::newRow("6 right 4 wrong, penalty 0.5") << 2 << "RRRRRRWWWW" << 0.5f << 4.0f + 4.0f;
-        QTest::newRow("2 right 8 wrong floors the judge block only") << 2 << "RRWWWWWWWW" << 0.5f << 4.0f;
-        QTest::newRow("empty judge answers cost nothing") << 0 << "RR........" << 0.5f << 2.0f;
-        QTest::newRow("no penalty: wrong costs nothing") << 1 << "RWWWWWWWWW" << 0.0f << 2.0f + 1.0f;
+        QTest::addColumn<double>("penalty");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("6 right 4 wrong, penalty 0.5") << 2 << "RRRRRRWWWW" << 0.5 << 4.0 + 4.0;
+        QTest::newRow("2 right 8 wrong floors the judge block only") << 2 << "RRWWWWWWWW" << 0.5 << 4.0;
+        QTest::newRow("empty judge answers cost nothing") << 0 << "RR........" << 0.5 << 2.0;
+        QTest::newRow("no penalty: wrong costs nothing") << 1 << "RWWWWWWWWW" << 0.0 << 2.0 + 1.0;
     }
     void examScore() {
         QFETCH(int, singleRight);
         QFETCH(QString, judge);
-        QFETCH(float, penalty);
-        QFETCH(float, expected);
+        QFETCH(double, penalty);
+        QFETCH(double, expected);
         SessionState s;
         // Two single questions (2 points) then ten judge questions (1 point).
         QStringList codes{QStringLiteral("1"), QStringLiteral("2")}, given;
@@ -113,9 +163,9 @@ private slots:
         s.pointsMulti = 2;
         s.pointsIndef = 4;
         s.pointsCase = 8;
-        QCOMPARE(ExamScore(s), 1.0f + 2 + 4 + 8);
+        QCOMPARE(ExamScore(s), 1.0 + 2 + 4 + 8);
         s.countCase = 3; // counts beyond the session score nothing rather than fail
-        QCOMPARE(ExamScore(s), 15.0f);
+        QCOMPARE(ExamScore(s), 15.0);
     }
 
     void updateHistoryCountersCountsAnsweredQuestions() {
@@ -170,8 +220,8 @@ private slots:
         s.practiceMode = QStringLiteral("章节练习");
         s.bankShortName = QStringLiteral("会计's 基础");
         s.chapterLabel = QStringLiteral("第三章 '支付结算'");
-        s.score = 87.5f;
-        s.correctedScore = 0.1f;
+        s.score = 87.5;
+        s.correctedScore = 0.1;
         s.plannedCount = 40;
         s.answeredCount = 38;
         s.timeUsedText = QStringLiteral("0:05:07");

@@ -32,6 +32,7 @@ private slots:
         QTest::newRow("wrong password") << "wrong" << QStringLiteral("已损坏或密码不正确");
         QTest::newRow("garbage") << "garbage" << QStringLiteral("已损坏或密码不正确");
         QTest::newRow("truncated") << "truncated" << QStringLiteral("已损坏或密码不正确");
+        QTest::newRow("empty") << "empty" << QStringLiteral("已损坏（文件是空的）");
     }
     void refusesMissingDamagedAndWronglyKeyedStores() {
         QFETCH(QString, kind);
@@ -49,6 +50,8 @@ private slots:
             file.close();
         } else if (kind == QLatin1String("truncated")) {
             QVERIFY(file.resize(file.size() / 2 + 100));
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(file.resize(0));
         }
         const QByteArray before = fileBytes(program.scorePath());
         const QString password =

@@ -1,5 +1,5 @@
 // The session builders: which rows they flag, in which order, the answer key
-// they load and the board they ask for.
+// they load and the board they name (they open none).
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
 #include "testsupport.h"
@@ -70,30 +70,40 @@ private slots:
                    {.id = 6, .tx = 5, .da = QStringLiteral("134")},
                    {.id = 7, .tx = 2, .zh = 2}});
         f.counts(4, 0, 1, indef, 0);
-        StartPractice(f.ctx);
+        const SessionBuild build = BuildPractice(f.state);
+        QVERIFY(build.built());
+        QCOMPARE(build.board, board);
+        QVERIFY(f.navigator.asked.isEmpty());
+        QCOMPARE(f.state.sessionRs->absolutePosition(), 1);
         const QList<int> expected = indef ? QList<int>{3, 2, 4, 1, 5, 6} : QList<int>{3, 2, 4, 1, 5};
         QCOMPARE(f.sessionIds(), expected);
         QCOMPARE(f.state.questionCount, static_cast<int>(expected.size()));
         QCOMPARE(f.state.correctAnswers[3], QStringLiteral("4"));
         QCOMPARE(f.state.correctAnswers[4], QStringLiteral("2"));
         QCOMPARE(f.state.givenAnswers.size(), f.state.questionCount);
-        QCOMPARE(f.navigator.asked, QList<Screen>{board});
-        QCOMPARE(f.navigator.positionAtShow, QList<int>{1});
+        QCOMPARE(f.state.questionTypes, indef ? (QList<int>{1, 1, 1, 1, 3, 5}) : (QList<int>{1, 1, 1, 1, 3}));
         QCOMPARE(f.state.wideBoard, indef > 0);
     }
 
-    void chapterAndHistoryClausesNarrowTheFlags() {
+    void chapterOrPaperAndHistoryNarrowTheFlags_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("chapter 3, marked") << static_cast<int>(ListKind::Chapters) << QList<int>{4, 1};
+        QTest::newRow("paper 3, marked") << static_cast<int>(ListKind::Papers) << QList<int>{3};
+    }
+    void chapterOrPaperAndHistoryNarrowTheFlags() {
+        QFETCH(int, list);
+        QFETCH(QList<int>, expected);
         Fixture f({{.id = 1, .tx = 2, .zh = 3, .bz = 1},
                    {.id = 2, .tx = 2, .zh = 3},
-                   {.id = 3, .tx = 2, .zh = 1, .bz = 1},
-                   {.id = 4, .tx = 1, .zh = 3, .bz = 1}});
-        f.state.chapterClause = QStringLiteral(" and zh= 3");
-        f.state.historyClause = QStringLiteral(" and bz=1 ");
-        QCOMPARE(flagStatement(f.state, 2), QStringLiteral("update q set havesel=1 where tx=2  and zh= 3 and bz=1 "));
+                   {.id = 3, .tx = 2, .zh = 1, .bz = 1, .th = 3},
+                   {.id = 4, .tx = 1, .zh = 3, .bz = 1},
+                   {.id = 5, .tx = 3, .zh = 3, .bz = 1, .th = 3}}); // a type not ordered
+        f.state.selection = {.list = static_cast<ListKind>(list), .entry = 3, .history = HistoryFilter::Marked};
         f.counts(1, 1, 0, 0, 0);
-        StartChapterTest(f.ctx);
-        QCOMPARE(f.sessionIds(), (QList<int>{4, 1}));
-        QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
+        const SessionBuild build = BuildChapterTest(f.state, f.fakes.platform);
+        QCOMPARE(build.board, Screen::ExamBoard);
+        QCOMPARE(f.sessionIds(), expected);
         QCOMPARE(f.fakes.random.reseeds, 1);
     }
 
@@ -103,17 +113,17 @@ private slots:
             rows << QuestionSpec{.id = id, .tx = id % 2 ? 1 : 3};
         Fixture f(rows);
         f.counts(10, 0, 10, 0, 0);
-        StartPractice(f.ctx);
+        BuildPractice(f.state);
         QCOMPARE(f.state.questionCount, 20);
         // Sixteen answered right at the first try lose their flag.
         f.state.bankDb->execute(QStringLiteral("update q set havesel=0 where id not in (4, 7, 12, 19)"));
         f.state.sessionRs->close();
-        ReloadPractice(f.ctx);
+        const SessionBuild redo = BuildPracticeRedo(f.state);
         QCOMPARE(f.sessionIds(), (QList<int>{7, 19, 4, 12}));
         QCOMPARE(f.state.questionCount, 20);
         QCOMPARE(f.state.givenAnswers.size(), 4);
         QCOMPARE(f.state.correctAnswers.size(), 4);
-        QCOMPARE(f.navigator.asked.last(), Screen::CompactPracticeBoard);
+        QCOMPARE(redo.board, Screen::CompactPracticeBoard);
     }
 
     void mockDrawNeverRepeatsARow() {
@@ -126,11 +136,12 @@ private slots:
         // Draws pick the 6th, then the 1st, then the 3rd of the rows left; the random
         // value just below 1 must still pick the last row left.
         f.fakes.random.values = {0.99, 0.0, 0.5, 0.9999999, 0.9999999};
-        StartMockExam(f.ctx);
+        const SessionBuild build = BuildMockExam(f.state, f.fakes.platform);
         QCOMPARE(f.flagged(), (QList<int>{1, 4, 6, 7, 8}));
         QCOMPARE(f.sessionIds(), (QList<int>{1, 4, 6, 7, 8}));
         QCOMPARE(f.state.questionCount, 5);
-        QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
+        QCOMPARE(build.board, Screen::ExamBoard);
+        QVERIFY(f.navigator.asked.isEmpty());
     }
 
     void mockDrawTakesEveryRowWhenTheCountEqualsTheRows() {
@@ -140,36 +151,54 @@ private slots:
         Fixture f(rows);
         f.counts(0, 5, 0, 0, 0);
         f.fakes.random.values = {0.3, 0.3, 0.3, 0.3, 0.3};
-        StartMockExam(f.ctx);
+        BuildMockExam(f.state, f.fakes.platform);
         QCOMPARE(f.flagged(), (QList<int>{1, 2, 3, 4, 5}));
     }
 
     // Flags left by the last session (or any stray value) never reach the next one.
     void everyBuildStartsFromClearedFlags() {
-        const std::function<void(AppContext&)> builds[] = {[](AppContext& c) { StartPractice(c); },
-                                                           [](AppContext& c) { StartChapterTest(c); },
-                                                           [](AppContext& c) { StartMockExam(c); }};
+        const std::function<SessionBuild(Fixture&)> builds[] = {
+            [](Fixture& f) { return BuildPractice(f.state); },
+            [](Fixture& f) { return BuildChapterTest(f.state, f.fakes.platform); },
+            [](Fixture& f) { return BuildMockExam(f.state, f.fakes.platform); }};
         for (const auto& build : builds) {
             Fixture f({{.id = 1, .tx = 1, .zh = 2}, {.id = 2, .tx = 1}, {.id = 3, .tx = 3}, {.id = 4, .tx = 2}});
             f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id in (1, 3)"));
             f.state.bankDb->execute(QStringLiteral("update q set havesel=-1 where id=4"));
-            f.state.chapterClause = QStringLiteral(" and zh= 1");
+            f.state.selection.entry = 1;
             f.counts(1, 0, 0, 0, 0);
             f.fakes.random.values = {0.99}; // the mock exam draws the later of the two single-choice rows
-            build(f.ctx);
+            QVERIFY(build(f).built());
             QCOMPARE(f.flagged(), QList<int>{2});
             QCOMPARE(ids(*f.state.bankDb, QStringLiteral("select id from q where havesel<>0")), QList<int>{2});
         }
     }
 
-    void aFailedBuildAsksForNoBoardAndKeepsTheFlags() {
-        Fixture f({{.id = 1, .tx = 1}});
-        f.state.bankDb->execute(QStringLiteral("update q set havesel=1"));
+    void aFailedBuildReportsWhyAndKeepsTheFlags() {
+        Fixture f({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}});
+        f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=1"));
+        f.state.bankDb->execute(QStringLiteral("create trigger refuse before update of havesel on q when new.havesel=1"
+                                               " begin select raise(abort, 'refused'); end"));
         f.counts(1, 0, 0, 0, 0);
-        f.state.historyClause = QStringLiteral(" and nosuchcolumn=1 ");
-        QVERIFY_THROWS_EXCEPTION(StoreError, StartPractice(f.ctx));
+        const SessionBuild build = BuildPractice(f.state);
+        QVERIFY(!build.built());
+        QVERIFY(!build.failure.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(StoreError, openSession(f.ctx, build));
         QVERIFY(f.navigator.asked.isEmpty());
         QCOMPARE(f.flagged(), QList<int>{1});
+    }
+
+    // A practice on a write-protected store cannot flag its rows: the learner
+    // is told that the file is read-only and where it is.
+    void aReadOnlyStoreIsNamedInTheFailure() {
+        Fixture f({{.id = 1, .tx = 1}});
+        openStoresReadOnlyForTesting(true);
+        OpenBankDb(f.state);
+        openStoresReadOnlyForTesting(false);
+        f.counts(1, 0, 0, 0, 0);
+        const SessionBuild build = BuildPractice(f.state);
+        QVERIFY2(build.failure.contains(QStringLiteral("只读")), qPrintable(build.failure));
+        QVERIFY2(build.failure.contains(QStringLiteral("test.dat")), qPrintable(build.failure));
     }
 };
 

@@ -107,21 +107,23 @@ private slots:
             retype(screen.countBoxes[4], QStringLiteral("3"));
             retype(screen.pointsBoxes[0], QStringLiteral("1.5"));
             retype(screen.pointsBoxes[4], QStringLiteral(".5"));
+            retype(screen.pointsBoxes[1], QStringLiteral("0.3")); // stored as typed, not 0.30000001192…
             QTest::mouseClick(screen.penaltyOptions[2], Qt::LeftButton);
             QTest::mouseClick(screen.saveButton, Qt::LeftButton);
             QCOMPARE(f.lastMessage(), QStringLiteral("已保存修改并更新参数！"));
             QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
         }
         QCOMPARE(storedSettings(f.program),
-                 (QVariantList{90.0, 30.0, 40.0, 10.0, 10.0, 12.0, 3.0, 1.5, 2.0, 1.0, 2.0, 0.5, 0.5}));
+                 (QVariantList{90.0, 30.0, 40.0, 10.0, 10.0, 12.0, 3.0, 1.5, 0.3, 1.0, 2.0, 0.5, 0.5}));
         QCOMPARE(storedSettings(f.program, 1).first(), QVariant(9.0));
         QCOMPARE(f.state.examMinutes, 90);
         QCOMPARE(f.state.submitAfterMinutes, 30);
         QCOMPARE(f.state.countSingle, 40);
         QCOMPARE(f.state.countCase, 3);
-        QCOMPARE(f.state.pointsSingle, 1.5F);
-        QCOMPARE(f.state.pointsCase, 0.5F);
-        QCOMPARE(f.state.judgePenalty, 0.5F);
+        QCOMPARE(f.state.pointsSingle, 1.5);
+        QCOMPARE(f.state.pointsMulti, 0.3);
+        QCOMPARE(f.state.pointsCase, 0.5);
+        QCOMPARE(f.state.judgePenalty, 0.5);
         QVERIFY(!f.state.scoreDb && !f.state.settingsRs);
 
         // Opened again with the stored 0.5 and saved untouched, the penalty stays 0.5.
@@ -129,7 +131,7 @@ private slots:
         QVERIFY(again.penaltyOptions[2]->isChecked());
         QCOMPARE(again.pointsBoxes[0]->text(), QStringLiteral("1.5"));
         QCOMPARE(again.rowLabels[0]->text(), QStringLiteral("单项选择共      题，每题      分，共 60 分"));
-        QCOMPARE(again.totalLabel->text(), QStringLiteral("共 75 题，合计 115.5 分"));
+        QCOMPARE(again.totalLabel->text(), QStringLiteral("共 75 题，合计 98.5 分"));
         again.save();
         QCOMPARE(storedSettings(f.program).last(), QVariant(0.5));
     }
@@ -165,7 +167,7 @@ private slots:
         QCOMPARE(screen.pendingPenalty, 0.0F);
         QCOMPARE(f.lastMessage(), message);
         QCOMPARE(storedSettings(f.program), before); // nothing stored until 保存
-        QCOMPARE(f.state.judgePenalty, 1.0F);
+        QCOMPARE(f.state.judgePenalty, 1.0);
     }
 
     void countsAreCutToWhatTheBankHolds() {

@@ -7,6 +7,7 @@
 #include "testsupport.h"
 #include "windows.h"
 
+#include "core/scoring.h"
 #include "core/store.h"
 #include "screens/selection/chapter_picker.h"
 #include "screens/selection/paper_picker.h"
@@ -114,7 +115,8 @@ private slots:
         picker->filterLabels[static_cast<size_t>(filter)]->clicked();
         QCOMPARE(picker->available(), expected);
         QVERIFY(picker->filterButtons[static_cast<size_t>(filter)]->isChecked());
-        QCOMPARE(f.state.historyClause, historyFragment(filter));
+        QCOMPARE(f.state.selection.history, static_cast<HistoryFilter>(filter));
+        QCOMPARE(f.state.selection.entry, 1);
         const TypeCounts published{f.state.availSingle, f.state.availMulti, f.state.availJudge, f.state.availIndef,
                                    f.state.availCase};
         QCOMPARE(published, expected);
@@ -157,13 +159,14 @@ private slots:
         Fixture f(historyRows());
         auto picker = f.open<ChapterPicker>();
         picker->entryLabels[2]->clicked();
-        QCOMPARE(f.state.chapterClause, QStringLiteral(" and zh= 2"));
+        QCOMPARE(f.state.selection.entry, 2);
+        QCOMPARE(f.state.selection.list, ListKind::Chapters);
         QCOMPARE(picker->available(), counts(0, 0, 0, 1, 0));
         QCOMPARE(picker->filterLabels[0]->text(), QStringLiteral("所选章节总题数（1）"));
         QCOMPARE(f.state.chapterLabel, QStringLiteral("第二章"));
         QVERIFY(picker->entryButtons[2]->isChecked());
         picker->chooseEntry(0);
-        QCOMPARE(f.state.chapterClause, QString());
+        QCOMPARE(f.state.selection.entry, 0);
         QCOMPARE(f.state.chapterLabel, QStringLiteral("全部试题（11）"));
         QCOMPARE(picker->available(), counts(7, 2, 1, 1, 0));
     }
@@ -235,8 +238,7 @@ private slots:
         QCOMPARE(f.state.isMockExam, true);
         QCOMPARE(f.state.practiceMode, QStringLiteral("全真模拟"));
         QCOMPARE(f.state.chapterLabel, QStringLiteral("全部试题"));
-        QCOMPARE(f.state.chapterClause, QString());
-        QCOMPARE(f.state.historyClause, QString());
+        QVERIFY(f.state.selection == Selection{});
         QCOMPARE(f.state.availSingle, 7);
         QCOMPARE(f.state.availIndef, 1);
         // The counts stay those of the settings row, the title the bank's short name.
@@ -325,8 +327,8 @@ private slots:
             const TypeCounts available = picker->available();
             const int entry = picker->chosenEntry();
             const SessionState& s = f.state;
-            const QString title = s.paperTitle, clause = s.chapterClause, history = s.historyClause,
-                          chapter = s.chapterLabel, mode = s.practiceMode;
+            const QString title = s.paperTitle, chapter = s.chapterLabel, mode = s.practiceMode;
+            const Selection selection = s.selection;
             const TypeCounts avail{s.availSingle, s.availMulti, s.availJudge, s.availIndef, s.availCase};
 
             c.command(*picker);
@@ -343,7 +345,7 @@ private slots:
             QVERIFY2(s.countSingle == 23 && s.countIndef == 12 && s.countCase == 0, where);
             QVERIFY2(s.plannedCount == 0 && !s.isMockExam, where);
             QVERIFY2(s.paperTitle == title && s.practiceMode == mode && s.chapterLabel == chapter, where);
-            QVERIFY2(s.chapterClause == clause && s.historyClause == history, where);
+            QVERIFY2(s.selection == selection, where);
             const TypeCounts availAfter{s.availSingle, s.availMulti, s.availJudge, s.availIndef, s.availCase};
             QVERIFY2(availAfter == avail, where);
             QVERIFY2(picker->available() == available && picker->chosenEntry() == entry, where);
@@ -433,10 +435,19 @@ private slots:
         QCOMPARE(f.state.questionCount, 5);
         QCOMPARE(f.state.plannedCount, 5);
         QCOMPARE(f.state.givenAnswers.size(), 5);
-        // The scoring blocks come from the ticked boxes under the filter.
-        QCOMPARE(f.state.countSingle, 1);
-        QCOMPARE(f.state.countJudge, 0);
+        // The paper's own rows set the counts, whatever the boxes and the filter:
+        // an all-right paper scores the paper's full points.
+        QCOMPARE(f.state.countSingle, 2);
+        QCOMPARE(f.state.countJudge, 1);
         QCOMPARE(f.state.countCase, 1);
+        QCOMPARE(f.state.questionTypes, (QList<int>{1, 1, 3, 4, 6}));
+        f.state.pointsSingle = 2;
+        f.state.pointsJudge = 1.5;
+        f.state.pointsCase = 10;
+        f.state.judgePenalty = 1;
+        for (int pos = 1; pos <= 5; ++pos)
+            f.state.givenAnswers[pos] = f.state.correctAnswers[pos];
+        QCOMPARE(ExamScore(f.state), 2 + 2 + 1.5 + 10);
         QCOMPARE(f.state.isMockExam, true);
         QCOMPARE(f.state.practiceMode, QStringLiteral("全真模式"));
         QCOMPARE(f.state.paperTitle, QStringLiteral("基础试卷二"));
@@ -534,7 +545,7 @@ private slots:
         const QRect shown(last->mapTo(picker.get(), QPoint(0, 0)), last->size());
         QVERIFY(area.contains(shown));
         last->clicked();
-        QCOMPARE(f.state.chapterClause, QStringLiteral(" and zh= 40"));
+        QCOMPARE(f.state.selection.entry, 40);
         QCOMPARE(picker->available(), counts(1, 0, 0, 0, 0));
     }
 };

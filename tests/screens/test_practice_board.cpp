@@ -160,7 +160,7 @@ class TestPracticeBoard : public QObject {
     Q_OBJECT
 private slots:
     void rateAndTimeTexts() {
-        QCOMPARE(practiceRateOf(29, 100), 28);
+        QCOMPARE(practiceRateOf(29, 100), 29);
         QCOMPARE(practiceRateOf(0, 5), 0);
         QCOMPARE(practiceRateOf(7, 7), 100);
         QCOMPARE(practiceRateOf(1, 3), 33);

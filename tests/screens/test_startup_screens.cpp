@@ -342,6 +342,8 @@ private slots:
         QCOMPARE(list->topLevelItem(0)->textAlignment(3) & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
         QCOMPARE(list->topLevelItem(0)->textAlignment(8) & Qt::AlignHorizontal_Mask, int(Qt::AlignHCenter));
         QCOMPARE(list->columnWidth(2), 160); // 2400 twips
+        // Rows written by earlier releases hold single-precision residues; they show as the learner's score.
+        QCOMPARE(historyText(QVariant(static_cast<double>(6.9f))), QStringLiteral("6.9"));
     }
 
     void aHistoryThatCannotOpenIsReported() {

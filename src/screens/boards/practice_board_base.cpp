@@ -71,8 +71,7 @@ QString elapsedTimeText(qint64 seconds) {
 int practiceRateOf(int firstRight, int firstTries) {
     if (firstTries <= 0)
         return 0;
-    // Division first, in double precision: 29 of 100 give 28.
-    return static_cast<int>(std::floor(static_cast<double>(firstRight) / firstTries * 100));
+    return percentOf(firstRight, firstTries);
 }
 
 PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign& d, bool wide)
@@ -780,7 +779,7 @@ void PracticeBoardBase::finishPractice() {
     clockTimer->stop();
     pageTurnTimer->stop();
     autoConfirmTimer->stop();
-    s.score = static_cast<float>(practiceRate_);
+    s.score = practiceRate_;
     s.correctedScore = 0;
     s.timeUsedText = elapsedTimeText(elapsedSeconds);
     SaveScoreRow(s, ctx_.platform.clock.now());

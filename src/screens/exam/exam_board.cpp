@@ -472,7 +472,7 @@ void ExamBoard::handInFrom(bool closing) {
     if (!s.examSubmitted) {
         s.examSubmitted = true;
         computeTimeUsed();
-        s.score = s.isMockExam ? ExamScore(s) : static_cast<float>(FirstCorrectRate(s));
+        s.score = s.isMockExam ? ExamScore(s) : FirstCorrectRate(s);
         try {
             if (s.sessionRs)
                 UpdateHistoryCounters(s);

@@ -16,9 +16,9 @@ constexpr int kLineTops[5] = {2400, 2640, 2880, 3120, 3360};
 const char* const kLineNames[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "计算分析"};
 
 // "单项选择共 24 题，每题 1.5 分，共 36 分"
-QString typeLine(const char* name, int count, float points) {
+QString typeLine(const char* name, int count, double points) {
     return QString::fromUtf8(name) + QStringLiteral("共 ") + QString::number(count) + QStringLiteral(" 题，每题 ") +
-           shortestDecimal(points) + QStringLiteral(" 分，共 ") + shortestDecimal(static_cast<float>(count) * points) +
+           shortestDecimal(points) + QStringLiteral(" 分，共 ") + shortestDecimal(count * points) +
            QStringLiteral(" 分");
 }
 
@@ -87,11 +87,11 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     timeLabel->setText(QStringLiteral("考试时间为 ") + QString::number(s.examMinutes) + QStringLiteral(" 分钟，开考 ") +
                        QString::number(s.submitAfterMinutes) + QStringLiteral(" 分钟后可以交卷"));
     int count = 0;
-    float points = 0;
+    double points = 0;
     for (size_t i = 0; i < types.size(); ++i) {
         const MockExamType& t = types[i];
         count += t.count;
-        points += static_cast<float>(t.count) * t.points;
+        points += t.count * t.points;
         typeLines[i]->setText(typeLine(kLineNames[i], t.count, t.points));
     }
     // Single and multiple choice always have their lines; a type the paper

@@ -27,7 +27,7 @@ constexpr int kLabelTops[5] = {360, 750, 1140, 1530, 1920};
 constexpr int kBoxTops[5] = {360, 720, 1080, 1440, 1920};
 constexpr const char* kInitialCounts[5] = {"24", "15", "10", "0", "18"};
 constexpr const char* kInitialPoints[5] = {"1", "2", "1", "1", "2"};
-constexpr float kPenalties[3] = {0.0F, 1.0F, 0.5F};
+constexpr double kPenalties[3] = {0.0, 1.0, 0.5};
 // The most questions of each type a mock exam may ask for (the case count has no limit).
 constexpr double kCountLimits[4] = {100, 60, 100, 40};
 
@@ -131,7 +131,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
         connect(points, &QLineEdit::textChanged, this, &ExamSettings::refreshExamTotals);
     }
     for (size_t i = 0; i < 3; ++i) {
-        const float penalty = kPenalties[i];
+        const double penalty = kPenalties[i];
         connect(penaltyOptions[i], &QRadioButton::toggled, this, [this, penalty](bool on) {
             if (on)
                 pendingPenalty = penalty;
@@ -211,7 +211,7 @@ void ExamSettings::refreshExamTotals() {
                               shortestDecimal(product) + QStringLiteral(" 分"));
     }
     totalCount = wholeNumber(count);
-    totalPoints = static_cast<float>(points);
+    totalPoints = roundedScore(points);
     totalLabel->setText(QStringLiteral("共 ") + QString::number(totalCount) + QStringLiteral(" 题，合计 ") +
                         shortestDecimal(totalPoints) + QStringLiteral(" 分"));
 }
@@ -267,19 +267,19 @@ void ExamSettings::save() {
     const double minutes = boxValue(examMinutesBox);
     const double submitAfter = boxValue(submitAfterBox);
     std::array<int, 5> counts{};
-    std::array<float, 5> points{};
+    std::array<double, 5> points{};
     for (size_t i = 0; i < 5; ++i) {
         counts[i] = wholeNumber(boxValue(countBoxes[i]));
-        points[i] = static_cast<float>(boxValue(pointsBoxes[i]));
+        points[i] = boxValue(pointsBoxes[i]);
     }
     const int newMinutes = wholeNumber(minutes);
     const int newSubmitAfter = wholeNumber(submitAfter);
-    const float penalty = pendingPenalty;
+    const double penalty = pendingPenalty;
 
     static const char* const kIntFields[7] = {"Tt", "Tj", "MNdaixt", "MNduoxt", "MNpaixt", "MNbudxt", "MNalixt"};
     static const char* const kFloatFields[6] = {"dfdaixt", "dfduoxt", "dfpaixt", "dfbudxt", "dfalixt", "QF"};
     const int intValues[7] = {newMinutes, newSubmitAfter, counts[0], counts[1], counts[2], counts[3], counts[4]};
-    const float floatValues[6] = {points[0], points[1], points[2], points[3], points[4], penalty};
+    const double floatValues[6] = {points[0], points[1], points[2], points[3], points[4], penalty};
     try {
         OpenScoreDb(s);
         OpenSettingsRow(s);
@@ -294,7 +294,7 @@ void ExamSettings::save() {
         for (size_t i = 0; i < 7; ++i)
             row.setValue(QLatin1String(kIntFields[i]), intValues[i]);
         for (size_t i = 0; i < 6; ++i)
-            row.setValue(QLatin1String(kFloatFields[i]), static_cast<double>(floatValues[i]));
+            row.setValue(QLatin1String(kFloatFields[i]), floatValues[i]);
         row.update();
         CloseSettingsRow(s);
         CloseScoreDb(s);

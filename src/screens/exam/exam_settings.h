@@ -52,9 +52,9 @@ public:
     QPushButton* backButton;
 
     // What the screen holds while it is open.
-    float pendingPenalty = 0.5F;
+    double pendingPenalty = 0.5;
     int totalCount = 0;
-    float totalPoints = 0;
+    double totalPoints = 0;
 
     void refreshExamTotals();
     void choosePenalty(int option);

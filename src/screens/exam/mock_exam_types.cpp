@@ -12,10 +12,4 @@ std::array<MockExamType, 5> mockExamTypes(SessionState& s) {
              {s.countCase, s.availCase, s.pointsCase}}};
 }
 
-QString shortestDecimal(double value, int significant) {
-    if (value == 0)
-        return QStringLiteral("0"); // also for -0
-    return QString::number(value, 'g', significant);
-}
-
 } // namespace quillon

@@ -3,6 +3,8 @@
 // screens show them in.
 #pragma once
 
+#include "core/scoring.h"
+
 #include <QString>
 
 #include <array>
@@ -14,15 +16,14 @@ struct SessionState;
 struct MockExamType {
     int& count;
     int& available;
-    float& points;
+    double& points;
 };
 
 // Single choice, multiple choice, judge, indefinite choice, case: types 1, 2, 3, 5, 6.
 std::array<MockExamType, 5> mockExamTypes(SessionState& state);
 
-// A value in its shortest decimal form (36, 1.5, 0.5) with at most
-// `significant` digits: 15 for doubles, 7 for single-precision values.
-QString shortestDecimal(double value, int significant = 15);
-inline QString shortestDecimal(float value) { return shortestDecimal(static_cast<double>(value), 7); }
+// A count or point value as the exam screens show it (36, 1.5, 0.5): the
+// program's one score format.
+inline QString shortestDecimal(double value) { return scoreText(value); }
 
 } // namespace quillon

@@ -24,9 +24,6 @@ void setBold(QWidget* w, bool bold) {
     w->setFont(f);
 }
 
-// A score in its shortest decimal form: 87.5, 100, 0.
-QString scoreText(float score) { return QString::number(static_cast<double>(score), 'g', 7); }
-
 } // namespace
 
 ResultSheet::ResultSheet(AppContext& ctx, QWidget* board) : ctx_(ctx), board_(qobject_cast<ExamBoard*>(board)) {
@@ -136,7 +133,7 @@ void ResultSheet::endExam() {
             MessageButtons::OkCancel, MessageIcon::Information);
         if (answer != MessageAnswer::Ok)
             return;
-        s.correctedScore = s.isMockExam ? ExamScore(s) : static_cast<float>(FirstCorrectRate(s));
+        s.correctedScore = s.isMockExam ? ExamScore(s) : FirstCorrectRate(s);
     } else {
         s.correctedScore = 100;
     }

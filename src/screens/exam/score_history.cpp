@@ -1,5 +1,7 @@
 #include "score_history.h"
 
+#include "core/score_book.h"
+#include "core/scoring.h"
 #include "core/stores.h"
 
 #include <QDateTime>
@@ -31,7 +33,7 @@ QString historyText(const QVariant& value) {
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy/M/d H:mm:ss"));
     case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
+        return scoreText(value.toDouble());
     default:
         return value.toString();
     }
@@ -66,8 +68,7 @@ ScoreHistory::ScoreHistory(AppContext& ctx, QWidget* owner) : QWidget(owner), ct
 
 void ScoreHistory::fill() {
     SessionState& s = ctx_.state;
-    s.sqlText = QStringLiteral("select * from score order by  交卷时间 desc ");
-    auto rs = s.scoreDb->query(s.sqlText);
+    auto rs = ScoreBook(*s.scoreDb).historyNewestFirst();
     historyList->clear();
     QStringList headings;
     for (int i = 0; i < rs->fieldCount(); ++i)

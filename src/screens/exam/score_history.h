@@ -29,7 +29,7 @@ private:
 };
 
 // A stored value as the history shows it: dates and times in the general date
-// form (2026/12/12 21:10:34), numbers in their shortest decimal form.
+// form (2026/12/12 21:10:34), scores with at most two decimals.
 QString historyText(const QVariant& value);
 
 } // namespace quillon

@@ -1,154 +1,181 @@
 #include "builders.h"
 
+#include "core/question_bank.h"
+#include "core/question_types.h"
 #include "core/store.h"
 
-#include <array>
+#include <functional>
 #include <vector>
 
 namespace quillon {
 
 namespace {
 
-struct TypeCount {
-    int tx;
-    int count;
-};
-
-std::array<TypeCount, 5> typeCounts(const SessionState& s) {
-    return {{{1, s.countSingle}, {2, s.countMulti}, {3, s.countJudge}, {5, s.countIndef}, {6, s.countCase}}};
+int countOf(const SessionState& s, const QuestionTypeInfo& t) {
+    const int counts[kTypeCount] = {s.countSingle, s.countMulti, s.countJudge, s.countIndef, s.countCase};
+    return counts[t.slot];
 }
 
-QString table(const SessionState& s) { return checkedIdentifier(s.bankTable); }
+QuestionBank bankOf(SessionState& s) {
+    if (!s.bankDb)
+        throw StoreError(QStringLiteral("题库数据文件没有打开，无法组织试题。"));
+    return QuestionBank(*s.bankDb, s.bankTable);
+}
 
-// Sizes both answer arrays to the rows of `sessionRs`, loads the key of every
-// row and leaves the recordset on its first row. Returns the row count.
+// Sizes both answer arrays to the rows of `sessionRs`, loads the key and the
+// type of every row and leaves the recordset on its first row. Returns the row count.
 int loadSession(SessionState& s) {
     s.sessionRs->moveLast();
     const int rows = s.sessionRs->recordCount();
     s.givenAnswers.resize(rows);
     s.correctAnswers.resize(rows);
+    s.questionTypes = QList<int>(rows, 0);
     for (s.sessionRs->moveFirst(); !s.sessionRs->eof(); s.sessionRs->moveNext())
         LoadAnswerKey(s);
     s.sessionRs->moveFirst();
     return rows;
 }
 
-// Sets every flag of the bank to 0. Only the flagged rows are written, found
-// through the flag index (which a "<>" test could not use): rewriting every
-// row of a large bank costs far more.
-QString clearFlagsStatement(const SessionState& s) {
-    return QStringLiteral("update ") + table(s) + QStringLiteral(" set havesel=0 where havesel>0 or havesel<0");
+// Runs a build; a store failure becomes the build's failure.
+SessionBuild attempt(const std::function<Screen()>& build) {
+    try {
+        return {build(), {}};
+    } catch (const StoreError& e) {
+        return {Screen::ExamBoard, e.message()};
+    }
 }
 
-Screen practiceBoard(const SessionState& s) {
-    return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
+Screen openExamRows(SessionState& s) {
+    s.sessionRs = bankOf(s).flaggedRows(SessionOrder::TypeAndId, CursorType::Static, LockType::Pessimistic);
+    s.questionCount = loadSession(s);
+    return Screen::ExamBoard;
+}
+
+void clearFlags(SessionState& s, Platform& platform) {
+    s.sessionRs.reset();
+    platform.random.reseed();
+    bankOf(s).clearFlags();
 }
 
 } // namespace
 
-QString flagStatement(const SessionState& s, int tx) {
-    return QStringLiteral("update ") + table(s) + QStringLiteral(" set havesel=1 ") + QStringLiteral("where tx=") +
-           QString::number(tx) + QStringLiteral(" ") + s.chapterClause + s.historyClause;
-}
-
 void LoadAnswerKey(SessionState& s) {
-    const QVariant da = s.sessionRs->value(QStringLiteral("da"));
-    s.correctAnswers[s.sessionRs->absolutePosition()] = da.isNull() ? QString() : da.toString();
+    const int pos = s.sessionRs->absolutePosition();
+    const QVariant da = s.sessionRs->value(column::da);
+    s.correctAnswers[pos] = da.isNull() ? QString() : da.toString();
+    if (pos >= 1 && pos <= s.questionTypes.size())
+        s.questionTypes[pos - 1] = s.sessionRs->value(column::tx).toInt();
 }
 
-QWidget* StartPractice(AppContext& ctx) {
-    SessionState& s = ctx.state;
-    s.wideBoard = false;
-    s.sessionRs.reset();
-    {
-        // All flags change together: a failure leaves the bank as it was.
-        Transaction flags(*s.bankDb);
-        s.bankDb->execute(clearFlagsStatement(s));
-        for (const TypeCount& t : typeCounts(s)) {
-            if (t.count <= 0)
-                continue;
-            s.bankDb->execute(flagStatement(s, t.tx));
-            if (t.tx == 5 || t.tx == 6)
-                s.wideBoard = true;
-        }
-        flags.commit();
-    }
-    s.firstRightCount = 0;
-    s.sqlText = QStringLiteral("select * from ") + table(s) +
-                QStringLiteral(" where havesel=1  order by tx,selnum/rightnum,1/selnum,id ");
-    s.sessionRs = s.bankDb->openRecordset(s.sqlText, CursorType::Keyset, LockType::Optimistic);
-    s.questionCount = loadSession(s);
-    return ctx.navigator.show(practiceBoard(s));
-}
-
-QWidget* ReloadPractice(AppContext& ctx) {
-    SessionState& s = ctx.state;
-    const int firstPassCount = s.questionCount;
-    s.sqlText = QStringLiteral("select * from ") + table(s) + QStringLiteral(" where havesel=1  order by tx,id ");
-    s.sessionRs = s.bankDb->openRecordset(s.sqlText, CursorType::Static, LockType::Pessimistic);
-    loadSession(s);
-    s.questionCount = firstPassCount;
-    return ctx.navigator.show(practiceBoard(s));
-}
-
-void ClearSelection(AppContext& ctx) {
-    SessionState& s = ctx.state;
-    s.sessionRs.reset();
-    ctx.platform.random.reseed();
-    s.bankDb->execute(clearFlagsStatement(s));
-}
-
-QWidget* StartChapterTest(AppContext& ctx) {
-    SessionState& s = ctx.state;
-    {
-        Transaction flags(*s.bankDb);
-        ClearSelection(ctx);
-        for (const TypeCount& t : typeCounts(s))
-            if (t.count > 0)
-                s.bankDb->execute(flagStatement(s, t.tx));
-        flags.commit();
-    }
-    return OpenExamSession(ctx);
-}
-
-QWidget* StartMockExam(AppContext& ctx) {
-    SessionState& s = ctx.state;
-    {
-        Transaction draw(*s.bankDb);
-        ClearSelection(ctx);
-        for (const TypeCount& t : typeCounts(s)) {
-            if (t.count <= 0)
-                continue;
-            static const char* const kUndrawn[] = {
-                "", " where tx=1 and havesel=0",   " where tx=2 and havesel=0",  " where tx= 3  and havesel=0",
-                "", " where tx= 5  and havesel=0", " where tx= 6  and havesel=0"};
-            // The rows of the type not yet drawn, read once in the store's
-            // order; each draw takes one of those left, uniformly, and keeps
-            // the others in order, as a fresh cursor over them would.
-            s.sqlText = QStringLiteral("select rowid from ") + table(s) + QString::fromLatin1(kUndrawn[t.tx]);
-            std::vector<qint64> undrawn;
-            for (auto rows = s.bankDb->query(s.sqlText); !rows->eof(); rows->moveNext())
-                undrawn.push_back(rows->value(0).toLongLong());
-            // Fewer rows than asked for: the exam takes what there is.
-            for (int i = 0; i < t.count && !undrawn.empty(); ++i) {
-                const int left = static_cast<int>(undrawn.size());
-                const int k = std::min(static_cast<int>(left * ctx.platform.random.next()), left - 1);
-                s.bankDb->execute(QStringLiteral("update ") + table(s) + QStringLiteral(" set havesel=1 where rowid=?"),
-                                  {undrawn[static_cast<size_t>(k)]});
-                undrawn.erase(undrawn.begin() + k);
+SessionBuild BuildPractice(SessionState& s) {
+    return attempt([&] {
+        QuestionBank bank = bankOf(s);
+        bool wide = false;
+        s.sessionRs.reset();
+        {
+            // All flags change together: a failure leaves the bank as it was.
+            Transaction flags(*s.bankDb);
+            bank.clearFlags();
+            for (const QuestionTypeInfo& t : kQuestionTypes) {
+                if (countOf(s, t) <= 0)
+                    continue;
+                bank.flagSelection(s.selection, t.code);
+                wide = wide || t.type == QuestionType::Indefinite || t.type == QuestionType::Case;
             }
+            flags.commit();
         }
-        draw.commit();
-    }
-    return OpenExamSession(ctx);
+        s.wideBoard = wide;
+        s.firstRightCount = 0;
+        s.sessionRs = bank.flaggedRows(SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
+        s.questionCount = loadSession(s);
+        return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
+    });
 }
 
-QWidget* OpenExamSession(AppContext& ctx) {
-    SessionState& s = ctx.state;
-    s.sqlText = QStringLiteral("select * from ") + table(s) + QStringLiteral(" where havesel= 1 order by tx,id ");
-    s.sessionRs = s.bankDb->openRecordset(s.sqlText, CursorType::Static, LockType::Pessimistic);
-    s.questionCount = loadSession(s);
-    return ctx.navigator.show(Screen::ExamBoard);
+SessionBuild BuildPracticeRedo(SessionState& s) {
+    return attempt([&] {
+        const int firstPassCount = s.questionCount;
+        s.sessionRs = bankOf(s).flaggedRows(SessionOrder::TypeAndId, CursorType::Static, LockType::Pessimistic);
+        loadSession(s);
+        s.questionCount = firstPassCount;
+        return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
+    });
 }
+
+void ClearSelection(SessionState& s, Platform& platform) { clearFlags(s, platform); }
+
+SessionBuild BuildChapterTest(SessionState& s, Platform& platform) {
+    return attempt([&] {
+        QuestionBank bank = bankOf(s);
+        {
+            Transaction flags(*s.bankDb);
+            clearFlags(s, platform);
+            for (const QuestionTypeInfo& t : kQuestionTypes)
+                if (countOf(s, t) > 0)
+                    bank.flagSelection(s.selection, t.code);
+            flags.commit();
+        }
+        return openExamRows(s);
+    });
+}
+
+SessionBuild BuildMockExam(SessionState& s, Platform& platform) {
+    return attempt([&] {
+        QuestionBank bank = bankOf(s);
+        {
+            Transaction draw(*s.bankDb);
+            clearFlags(s, platform);
+            for (const QuestionTypeInfo& t : kQuestionTypes) {
+                const int wanted = countOf(s, t);
+                if (wanted <= 0)
+                    continue;
+                // The rows of the type not yet drawn, read once in the store's
+                // order; each draw takes one of those left, uniformly, and keeps
+                // the others in order, as a fresh cursor over them would.
+                std::vector<qint64> undrawn = bank.unflaggedRows(t.code);
+                // Fewer rows than asked for: the exam takes what there is.
+                for (int i = 0; i < wanted && !undrawn.empty(); ++i) {
+                    const int left = static_cast<int>(undrawn.size());
+                    const int k = std::min(static_cast<int>(left * platform.random.next()), left - 1);
+                    bank.flagRow(undrawn[static_cast<size_t>(k)]);
+                    undrawn.erase(undrawn.begin() + k);
+                }
+            }
+            draw.commit();
+        }
+        return openExamRows(s);
+    });
+}
+
+SessionBuild BuildPaperExam(SessionState& s, int paper) {
+    return attempt([&] {
+        s.sessionRs.reset();
+        s.sessionRs = bankOf(s).paperRows(paper);
+        const int rows = loadSession(s);
+        s.questionCount = rows;
+        s.plannedCount = rows;
+        // The paper decides the counts: every question is scored by its own type.
+        int* counts[kTypeCount] = {&s.countSingle, &s.countMulti, &s.countJudge, &s.countIndef, &s.countCase};
+        for (const QuestionTypeInfo& t : kQuestionTypes)
+            *counts[t.slot] = static_cast<int>(s.questionTypes.count(t.code));
+        return Screen::ExamBoard;
+    });
+}
+
+SessionBuild BuildExamSession(SessionState& s) {
+    return attempt([&] { return openExamRows(s); });
+}
+
+QWidget* openSession(AppContext& ctx, const SessionBuild& build) {
+    if (!build.built())
+        throw StoreError(build.failure);
+    return ctx.navigator.show(build.board);
+}
+
+QWidget* StartPractice(AppContext& ctx) { return openSession(ctx, BuildPractice(ctx.state)); }
+QWidget* ReloadPractice(AppContext& ctx) { return openSession(ctx, BuildPracticeRedo(ctx.state)); }
+QWidget* StartChapterTest(AppContext& ctx) { return openSession(ctx, BuildChapterTest(ctx.state, ctx.platform)); }
+QWidget* StartMockExam(AppContext& ctx) { return openSession(ctx, BuildMockExam(ctx.state, ctx.platform)); }
+QWidget* OpenExamSession(AppContext& ctx) { return openSession(ctx, BuildExamSession(ctx.state)); }
 
 } // namespace quillon

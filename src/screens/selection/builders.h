@@ -1,6 +1,7 @@
 // The session builders: they turn a picker's choice, held in the session
 // record, into an ordered set of flagged bank rows in `sessionRs` with its
-// answer key, and open the board that works through it.
+// answer key and question types, and say which board works through it. They
+// open no window: the caller shows the board.
 #pragma once
 
 #include "screens/common/context.h"
@@ -9,35 +10,52 @@ class QWidget;
 
 namespace quillon {
 
-// Every builder leaves `sessionRs` on its first row and asks the navigator for
-// the board; the board shows that row when it opens. They return the board
-// shown (nullptr when the navigator has none) and throw StoreError when the
-// bank store fails, in which case no board has been asked for.
+// What a builder made: the board for the session, or why there is none.
+struct SessionBuild {
+    Screen board = Screen::ExamBoard;
+    QString failure; // the learner's message when the session could not be built
+    bool built() const { return failure.isEmpty(); }
+};
+
+// Every builder leaves `sessionRs` on its first row; the board shows that row
+// when it opens. A store failure comes back as the build's failure, with the
+// flags of the bank as they were.
 
 // A practice of every question of the ticked types under the chosen chapter
-// or paper and history filter, easiest-known first within each type; opens the
-// wide practice board when indefinite or case questions are in it, else the
-// compact one.
-QWidget* StartPractice(AppContext& ctx);
+// or paper and history filter, easiest-known first within each type, on the
+// wide practice board when indefinite or case questions are in it, else on
+// the compact one.
+SessionBuild BuildPractice(SessionState& state);
 // A redo pass over the rows still flagged (not yet answered right at the first
 // try), by type and id. `questionCount` keeps the first pass's total so that
 // the board's rates stay relative to it; the answer arrays fit the new rows.
-QWidget* ReloadPractice(AppContext& ctx);
+SessionBuild BuildPracticeRedo(SessionState& state);
 // A chapter test of the selected questions on the exam board.
-QWidget* StartChapterTest(AppContext& ctx);
+SessionBuild BuildChapterTest(SessionState& state, Platform& platform);
 // The mock exam: for each type, the configured number of rows drawn from the
 // whole bank without replacement, every draw uniform over the rows not yet drawn.
+SessionBuild BuildMockExam(SessionState& state, Platform& platform);
+// Every question of paper `paper` as an exam; the type counts become those
+// of the paper's rows.
+SessionBuild BuildPaperExam(SessionState& state, int paper);
+// The flagged rows as an exam session (by type and id).
+SessionBuild BuildExamSession(SessionState& state);
+
+// Shows the built session's board and returns it (nullptr when the navigator
+// has none); throws StoreError with the build's failure.
+QWidget* openSession(AppContext& ctx, const SessionBuild& build);
+
+// Build and show in one step, for the screens that start a session.
+QWidget* StartPractice(AppContext& ctx);
+QWidget* ReloadPractice(AppContext& ctx);
+QWidget* StartChapterTest(AppContext& ctx);
 QWidget* StartMockExam(AppContext& ctx);
+QWidget* OpenExamSession(AppContext& ctx);
 
 // Clears every flag of the bank and reseeds the random generator.
-void ClearSelection(AppContext& ctx);
-// Opens the flagged rows as an exam session (by type and id) and the exam board.
-QWidget* OpenExamSession(AppContext& ctx);
-// correctAnswers[position of the current row] = its `da` (empty text for Null).
+void ClearSelection(SessionState& state, Platform& platform);
+// correctAnswers[position of the current row] = its `da` (empty text for
+// Null), and the row's type into questionTypes.
 void LoadAnswerKey(SessionState& state);
-
-// The statement that flags the rows of type `tx` under the chosen chapter and
-// history filter.
-QString flagStatement(const SessionState& state, int tx);
 
 } // namespace quillon

@@ -20,7 +20,7 @@ ChapterPicker::ChapterPicker(AppContext& ctx)
                            .typeLeft = 5640,
                            .typeTop = 4080,
                            .backTop = 7680,
-                           .entryColumn = QStringLiteral("zh"),
+                           .list = ListKind::Chapters,
                            .shownTotalText = QStringLiteral("所选章节总题数"),
                            .caseTickedAtStart = false,
                            .publishCounts = true}) {
@@ -50,11 +50,13 @@ ChapterPicker::ChapterPicker(AppContext& ctx)
 }
 
 void ChapterPicker::chapterPractice() {
-    orderSession(QStringLiteral("章节练习"), false, ctx_.state.studioTitle, [this] { StartPractice(ctx_); });
+    orderSession(QStringLiteral("章节练习"), false, ctx_.state.studioTitle,
+                 [this] { return BuildPractice(ctx_.state); });
 }
 
 void ChapterPicker::chapterTest() {
-    orderSession(QStringLiteral("章节测试"), false, ctx_.state.studioTitle, [this] { StartChapterTest(ctx_); });
+    orderSession(QStringLiteral("章节测试"), false, ctx_.state.studioTitle,
+                 [this] { return BuildChapterTest(ctx_.state, ctx_.platform); });
 }
 
 void ChapterPicker::mockExam() {
@@ -62,12 +64,11 @@ void ChapterPicker::mockExam() {
     const SavedSelection saved(s);
     try {
         // The mock exam draws from the whole bank: its available counts know no chapter or filter.
-        const TypeCounts whole = CountAvailable(*s.bankDb, table(), QString(), QString());
+        const TypeCounts whole = bank().available(Selection{});
         s.isMockExam = true;
         s.practiceMode = QStringLiteral("全真模拟");
         s.chapterLabel = QStringLiteral("全部试题");
-        s.chapterClause.clear();
-        s.historyClause.clear();
+        s.selection = Selection{};
         publishAvailable(whole);
         if (ctx_.navigator.show(Screen::ExamInstructions)) {
             close();
@@ -84,16 +85,14 @@ void ChapterPicker::mockExam() {
 
 void ChapterPicker::clearMarks() {
     try {
-        const qint64 marked =
-            count(QStringLiteral("select  Count(*) from ") + table() + QStringLiteral(" where  bz =1"));
+        const int marked = bank().markedCount(QuestionBank::Marks::All);
         say(QStringLiteral("所选题库标记的总题数（%1）").arg(marked));
         if (marked == 0)
             return;
         if (say(QStringLiteral("所选题库中标记的试题将被去掉所做标记，\n只是去掉标记，标记的试题并不会被删除。"),
                 MessageButtons::OkCancel, MessageIcon::Stop) != MessageAnswer::Ok)
             return;
-        ctx_.state.sqlText = QStringLiteral("update ") + table() + QStringLiteral(" set bz=0 ");
-        ctx_.state.bankDb->execute(ctx_.state.sqlText);
+        bank().clearMarks();
         say(QStringLiteral("已经全部去掉本题库中试题的标注"));
         recountAll();
     } catch (const StoreError& e) {
@@ -105,16 +104,14 @@ void ChapterPicker::deleteMarked() {
     try {
         // Only single, multiple and judge questions (and the unused type 4) are
         // deleted; marked indefinite and case questions stay, with their marks.
-        const qint64 marked =
-            count(QStringLiteral("select  Count(*) from ") + table() + QStringLiteral(" where tx<5 and bz=1 "));
+        const int marked = bank().markedCount(QuestionBank::Marks::Deletable);
         say(QStringLiteral("所选题库标记的总题数（%1）").arg(marked));
         if (marked == 0)
             return;
         if (say(QStringLiteral("所选题库中标记的试题将彻底被删除，\n删除后试题将不能恢复，请慎重！"),
                 MessageButtons::OkCancel, MessageIcon::Stop) != MessageAnswer::Ok)
             return;
-        ctx_.state.sqlText = QStringLiteral("delete from ") + table() + QStringLiteral("  where tx<5 and bz=1 ");
-        ctx_.state.bankDb->execute(ctx_.state.sqlText);
+        bank().deleteMarked();
         say(QStringLiteral("已经彻底删除本题库中标记的试题"));
         recountAll();
     } catch (const StoreError& e) {

@@ -21,7 +21,7 @@ PaperPicker::PaperPicker(AppContext& ctx)
                            .typeLeft = 5520,
                            .typeTop = 3960,
                            .backTop = 6960,
-                           .entryColumn = QStringLiteral("th"),
+                           .list = ListKind::Papers,
                            .shownTotalText = QStringLiteral("左侧所选总题数"),
                            .caseTickedAtStart = true,
                            .publishCounts = false}) {
@@ -47,29 +47,12 @@ void PaperPicker::paperExam() {
         return;
     }
     orderSession(QStringLiteral("全真模式"), true, ctx_.state.studioTitle,
-                 [this, paper] { StartPaperExam(ctx_, paper); });
+                 [this, paper] { return BuildPaperExam(ctx_.state, paper); });
 }
 
 void PaperPicker::practice() {
-    orderSession(QStringLiteral("练习模式"), false, QString::fromUtf8(kRefusalTitle), [this] { StartPractice(ctx_); });
-}
-
-QWidget* StartPaperExam(AppContext& ctx, int paper) {
-    SessionState& s = ctx.state;
-    s.sessionRs.reset();
-    s.sqlText = QStringLiteral("select * from ") + checkedIdentifier(s.bankTable) + QStringLiteral(" where th= ") +
-                QString::number(paper) + QStringLiteral(" order by tx,id ");
-    s.sessionRs = s.bankDb->openRecordset(s.sqlText, CursorType::Static, LockType::Pessimistic);
-    s.sessionRs->moveLast();
-    const int rows = s.sessionRs->recordCount();
-    s.questionCount = rows;
-    s.plannedCount = rows;
-    s.givenAnswers.resize(rows);
-    s.correctAnswers.resize(rows);
-    for (s.sessionRs->moveFirst(); !s.sessionRs->eof(); s.sessionRs->moveNext())
-        LoadAnswerKey(s);
-    s.sessionRs->moveFirst();
-    return ctx.navigator.show(Screen::ExamBoard);
+    orderSession(QStringLiteral("练习模式"), false, QString::fromUtf8(kRefusalTitle),
+                 [this] { return BuildPractice(ctx_.state); });
 }
 
 } // namespace quillon

@@ -22,10 +22,4 @@ public:
     void practice();
 };
 
-// Opens every row of paper `paper`, by type and id, as an exam session with its
-// answer key and asks for the exam board; `questionCount` and `plannedCount`
-// become the number of rows. The rows' flags are neither read nor changed.
-// Returns the board (nullptr when the navigator has none); throws StoreError.
-QWidget* StartPaperExam(AppContext& ctx, int paper);
-
 } // namespace quillon

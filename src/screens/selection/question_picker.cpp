@@ -1,5 +1,6 @@
 #include "question_picker.h"
 
+#include "core/scoring.h"
 #include "core/store.h"
 #include "core/stores.h"
 #include "screens/common/pictures.h"
@@ -34,44 +35,15 @@ const char* const kFilterCaptions[9] = {"所选章节总题数", "原来已做�
                                         "从来没做错题目", "一次及以上做错", "二次及以上做错",
                                         "三次及以上做错", "目前还没有掌握", "选择已标记试题"};
 
-// Yes/no columns hold 1 and 0.
-const char* const kHistoryFragments[9] = {"",
-                                          " and selnum>1 ",
-                                          " and selnum=1 ",
-                                          " and selnum>1 and selnum-rightnum=0 ",
-                                          " and selnum-rightnum>0 ",
-                                          " and selnum-rightnum>1 ",
-                                          " and selnum-rightnum>2 ",
-                                          " and (rightnum-1)/selnum*100<=50 ",
-                                          " and bz=1 "};
-
 const char* const kTypeCaptions[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "案例分析"};
 
 QString inBrackets(qint64 n) { return QStringLiteral("（") + QString::number(n) + QStringLiteral("）"); }
 
 } // namespace
 
-QString countStatement(const QString& table, int tx, const QString& chapterClause, const QString& historyClause) {
-    // Only the first type's condition ends with a blank; the clauses bring their own.
-    const QString where = tx == 1 ? QStringLiteral(" where tx=1 ") : QStringLiteral(" where tx=") + QString::number(tx);
-    return QStringLiteral("select  Count(*) from ") + checkedIdentifier(table) + where + chapterClause + historyClause;
-}
-
-TypeCounts CountAvailable(Connection& bank, const QString& table, const QString& chapterClause,
-                          const QString& historyClause) {
-    TypeCounts counts{};
-    for (size_t i = 0; i < kPickerTypes.size(); ++i)
-        counts[i] = static_cast<int>(bank.scalar(countStatement(table, kPickerTypes[i], chapterClause, historyClause)));
-    return counts;
-}
-
-QString historyFragment(int filter) {
-    return filter >= 0 && filter < 9 ? QString::fromLatin1(kHistoryFragments[filter]) : QString();
-}
-
 QuestionPicker::SavedSelection::SavedSelection(const SessionState& s)
     : isMockExam(s.isMockExam), practiceMode(s.practiceMode), paperTitle(s.paperTitle), chapterLabel(s.chapterLabel),
-      chapterClause(s.chapterClause), historyClause(s.historyClause),
+      selection(s.selection),
       plannedCount(s.plannedCount), counts{s.countSingle, s.countMulti, s.countJudge, s.countIndef, s.countCase},
       avail{s.availSingle, s.availMulti, s.availJudge, s.availIndef, s.availCase} {}
 
@@ -80,8 +52,7 @@ void QuestionPicker::SavedSelection::restore(SessionState& s) const {
     s.practiceMode = practiceMode;
     s.paperTitle = paperTitle;
     s.chapterLabel = chapterLabel;
-    s.chapterClause = chapterClause;
-    s.historyClause = historyClause;
+    s.selection = selection;
     s.plannedCount = plannedCount;
     s.countSingle = counts[0];
     s.countMulti = counts[1];
@@ -144,15 +115,13 @@ void QuestionPicker::load() {
     pickedTitle_ = s.paperTitle;
     s.firstRightCount = 0;
     s.firstTryCount = 0;
-    s.chapterClause.clear();
-    s.historyClause.clear();
+    s.selection = Selection{.list = layout_.list};
     OpenBankDb(s);
     table_ = checkedIdentifier(s.bankTable);
-    bankTotal_ = static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_));
-    doneTotal_ =
-        static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where selnum>1")));
-    masteredTotal_ = static_cast<int>(
-        count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where (rightnum-1)/selnum*100>50")));
+    QuestionBank chosen = bank();
+    bankTotal_ = chosen.total();
+    doneTotal_ = chosen.answeredTotal();
+    masteredTotal_ = chosen.masteredTotal();
 
     // Entry 0 stands for the whole bank; one entry per chapter or paper follows
     // downwards, in the list's order.
@@ -175,11 +144,9 @@ void QuestionPicker::load() {
         content->resize(TwipRect{0, 0, kEntryLabelOffset + kEntryLabelWidth, top + kEntryHeight}.pixels().size());
     };
     addEntry(0, QStringLiteral("全部试题"));
-    s.sqlText = QStringLiteral("select zjh from zhang where tbn = ? order by id ");
-    auto rs = s.bankDb->query(s.sqlText, {s.examSubject});
-    for (int t = 1; !rs->eof(); ++t, rs->moveNext())
-        addEntry(t, rs->value(0).toString());
-    rs->close();
+    const QStringList captions = readListCaptions(*s.bankDb, s.examSubject);
+    for (int t = 1; t <= captions.size(); ++t)
+        addEntry(t, captions[t - 1]);
 
     // Entry 0 is chosen while its caption is still the bare "全部试题", which
     // becomes the chapter label of a session ordered right away.
@@ -208,14 +175,14 @@ void QuestionPicker::readExamSettings() {
         OpenSettingsRow(s);
         const Recordset& rs = *s.settingsRs;
         auto whole = [&](const char* name) { return rs.value(QString::fromLatin1(name)).toInt(); };
-        auto points = [&](const char* name) { return rs.value(QString::fromLatin1(name)).toFloat(); };
+        auto points = [&](const char* name) { return roundedScore(rs.value(QString::fromLatin1(name)).toDouble()); };
         const int minutes = whole("Tt");
         const int submitAfter = whole("Tj");
         const TypeCounts counts{whole("MNdaixt"), whole("MNduoxt"), whole("MNpaixt"), whole("MNbudxt"),
                                 whole("MNalixt")};
-        const std::array<float, 5> perQuestion{points("DFdaixt"), points("DFduoxt"), points("DFpaixt"),
-                                               points("DFbudxt"), points("DFalixt")};
-        const float penalty = points("QF");
+        const std::array<double, 5> perQuestion{points("DFdaixt"), points("DFduoxt"), points("DFpaixt"),
+                                                points("DFbudxt"), points("DFalixt")};
+        const double penalty = points("QF");
         CloseSettingsRow(s);
         CloseScoreDb(s);
 
@@ -236,11 +203,6 @@ void QuestionPicker::readExamSettings() {
         CloseScoreDb(s);
         throw;
     }
-}
-
-qint64 QuestionPicker::count(const QString& sql) {
-    ctx_.state.sqlText = sql;
-    return ctx_.state.bankDb->scalar(sql);
 }
 
 void QuestionPicker::updateCaption() {
@@ -279,18 +241,13 @@ void QuestionPicker::refreshSelectedTotal() {
 void QuestionPicker::applyEntry(int entry) {
     SessionState& s = ctx_.state;
     // Everything is counted before anything changes, so a failed count leaves the previous choice whole.
-    QString clause;
-    int shownTotal = bankTotal_;
-    if (entry != 0) {
-        clause = QStringLiteral(" and ") + layout_.entryColumn + QStringLiteral("= ") + QString::number(entry);
-        shownTotal =
-            static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where ") +
-                                   layout_.entryColumn + QStringLiteral("= ") + QString::number(entry)));
-    }
-    const TypeCounts counts = CountAvailable(*s.bankDb, table_, clause, s.historyClause);
+    Selection chosen = s.selection;
+    chosen.entry = entry;
+    const int shownTotal = entry == 0 ? bankTotal_ : bank().entryTotal(layout_.list, entry);
+    const TypeCounts counts = bank().available(chosen);
 
     entry_ = entry;
-    s.chapterClause = clause;
+    s.selection = chosen;
     entryButtons[entry]->setChecked(true);
     filterLabels[0]->setText(layout_.shownTotalText + inBrackets(shownTotal));
     const QString caption = entryLabels[entry]->text();
@@ -302,10 +259,11 @@ void QuestionPicker::applyEntry(int entry) {
 
 void QuestionPicker::applyFilter(int filter) {
     SessionState& s = ctx_.state;
-    const QString clause = historyFragment(filter);
-    const TypeCounts counts = CountAvailable(*s.bankDb, table_, s.chapterClause, clause);
+    Selection chosen = s.selection;
+    chosen.history = static_cast<HistoryFilter>(filter);
+    const TypeCounts counts = bank().available(chosen);
     filter_ = filter;
-    s.historyClause = clause;
+    s.selection = chosen;
     filterButtons[static_cast<size_t>(filter)]->setChecked(true);
     showCounts(counts);
     refreshSelectedTotal();
@@ -323,7 +281,7 @@ void QuestionPicker::chooseEntry(int entry) {
 }
 
 void QuestionPicker::chooseFilter(int filter) {
-    if (filter < 0 || filter >= 9)
+    if (filter < 0 || filter >= kHistoryFilterCount)
         return;
     try {
         applyFilter(filter);
@@ -341,17 +299,12 @@ void QuestionPicker::typeBoxClicked(int box) {
 
 void QuestionPicker::recountAll() {
     SessionState& s = ctx_.state;
-    bankTotal_ = static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_));
-    doneTotal_ =
-        static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where selnum>1")));
-    masteredTotal_ = static_cast<int>(
-        count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where (rightnum-1)/selnum*100>50")));
-    int shownTotal = bankTotal_;
-    if (entry_ != 0)
-        shownTotal =
-            static_cast<int>(count(QStringLiteral("select  Count(*) from ") + table_ + QStringLiteral(" where ") +
-                                   layout_.entryColumn + QStringLiteral("= ") + QString::number(entry_)));
-    const TypeCounts counts = CountAvailable(*s.bankDb, table_, s.chapterClause, s.historyClause);
+    QuestionBank chosen = bank();
+    bankTotal_ = chosen.total();
+    doneTotal_ = chosen.answeredTotal();
+    masteredTotal_ = chosen.masteredTotal();
+    const int shownTotal = entry_ == 0 ? bankTotal_ : chosen.entryTotal(layout_.list, entry_);
+    const TypeCounts counts = chosen.available(s.selection);
     updateCaption();
     entryLabels[0]->setText(QStringLiteral("全部试题") + inBrackets(bankTotal_));
     filterLabels[0]->setText(layout_.shownTotalText + inBrackets(shownTotal));
@@ -367,7 +320,7 @@ TypeCounts QuestionPicker::tickedCounts() const {
 }
 
 bool QuestionPicker::orderSession(const QString& mode, bool mockExam, const QString& refusalTitle,
-                                  const std::function<void()>& build) {
+                                  const std::function<SessionBuild()>& build) {
     SessionState& s = ctx_.state;
     const TypeCounts counts = tickedCounts();
     int sum = 0;
@@ -389,7 +342,7 @@ bool QuestionPicker::orderSession(const QString& mode, bool mockExam, const QStr
     s.countCase = counts[4];
     s.plannedCount = sum;
     try {
-        build();
+        openSession(ctx_, build());
     } catch (const StoreError& e) {
         saved.restore(s);
         say(e.message(), MessageButtons::Ok, MessageIcon::Stop);

@@ -3,8 +3,10 @@
 // and the ordering of a session from the ticked types.
 #pragma once
 
+#include "core/question_bank.h"
 #include "platform/form.h"
 #include "screens/common/context.h"
+#include "screens/selection/builders.h"
 
 #include <QList>
 #include <QWidget>
@@ -19,25 +21,7 @@ class QScrollArea;
 
 namespace quillon {
 
-class Connection;
-
-// The question types a picker offers, in the order of its type boxes.
-inline constexpr std::array<int, 5> kPickerTypes{1, 2, 3, 5, 6};
-
-// A number of questions for each of the five picker types, in that order.
-using TypeCounts = std::array<int, 5>;
-
-// The statement counting the questions of picker type `tx` under a chapter or
-// paper clause and a history clause (both empty or starting with " and ").
-QString countStatement(const QString& table, int tx, const QString& chapterClause, const QString& historyClause);
-// Runs the five count statements on the bank store; throws StoreError.
-TypeCounts CountAvailable(Connection& bank, const QString& table, const QString& chapterClause,
-                          const QString& historyClause);
-
-// The history clause of filter 0 … 8: all questions, answered, never answered,
-// never wrong, wrong at least once, twice, three times, not yet mastered
-// (right answers at most half of selnum, in floating point), marked.
-QString historyFragment(int filter);
+// The type boxes stand in the order of kQuestionTypes; their counts are TypeCounts.
 
 // The screen shared by both pickers: it loads the bank's totals, the list and
 // the exam settings when it is created, and keeps the counts live.
@@ -77,7 +61,7 @@ protected:
         int typeLeft;           // left of the type boxes
         int typeTop;            // top of the first type box; the others follow every 360 twips
         int backTop;            // top of the back picture
-        QString entryColumn;    // "zh" (chapters) or "th" (papers)
+        ListKind list;          // chapters or papers
         QString shownTotalText; // caption of filter 0, before the count of the chosen entry
         bool caseTickedAtStart;
         bool publishCounts; // the chapter picker keeps its counts in the session record too
@@ -90,15 +74,15 @@ protected:
     // message titled `refusalTitle`; otherwise the session record is filled
     // (`isMockExam`, `practiceMode`, `paperTitle`, the five counts,
     // `plannedCount`) and `build` runs. A build that fails is reported, the
-    // record is put back as it was and the picker stays; after a build the
-    // picker closes.
+    // record is put back as it was and the picker stays; a built session's
+    // board is shown and the picker closes.
     bool orderSession(const QString& mode, bool mockExam, const QString& refusalTitle,
-                      const std::function<void()>& build);
+                      const std::function<SessionBuild()>& build);
     // Shows a message titled with the studio title.
     MessageAnswer say(const QString& text, MessageButtons buttons = MessageButtons::Ok,
                       MessageIcon icon = MessageIcon::None);
-    QString table() const { return table_; }
-    qint64 count(const QString& sql);
+    // The chosen bank on the session's bank store, as it is now.
+    QuestionBank bank() { return QuestionBank(*ctx_.state.bankDb, table_); }
     // Counts everything on the screen again (totals, caption, list and filter
     // captions, type boxes), keeping the choices; for after the bank changed.
     void recountAll();
@@ -109,7 +93,8 @@ protected:
         explicit SavedSelection(const SessionState& s);
         void restore(SessionState& s) const;
         bool isMockExam;
-        QString practiceMode, paperTitle, chapterLabel, chapterClause, historyClause;
+        QString practiceMode, paperTitle, chapterLabel;
+        Selection selection;
         int plannedCount;
         TypeCounts counts, avail;
     };

@@ -1,5 +1,6 @@
 #include "bank_choice.h"
 
+#include "core/question_bank.h"
 #include "core/store.h"
 #include "core/stores.h"
 #include "screens/common/pictures.h"
@@ -41,40 +42,31 @@ BankChoice::BankChoice(AppContext& ctx) : ctx_(ctx) {
     titleLabel->setText(s.productParts[0] + s.productParts[1] + s.subjectName + QStringLiteral("学习题库"));
     shrinkToFit(titleLabel);
     OpenBankDb(s);
-    s.sqlText = bankListStatement();
-    auto rs = s.bankDb->query(s.sqlText);
-    for (int i = 0; i < 12 && !rs->eof(); ++i, rs->moveNext()) {
-        Label* l = bankLinks[static_cast<size_t>(i)];
-        l->setText(rs->value(QStringLiteral("tkmc")).toString());
-        l->setVisible(true);
-        l->setForeColour(static_cast<quint32>(rs->value(QStringLiteral("mccolor")).toLongLong()));
-    }
-    rs->close();
-}
-
-QString BankChoice::bankListStatement() const {
     // The subject code comes from the settings row: only a plain name may become part of a table name.
-    return QStringLiteral("select  * from zhang") + checkedIdentifier(ctx_.state.subjectCode) +
-           QStringLiteral(" order by id ");
+    const QList<BankEntry> banks = readBankList(*s.bankDb, s.subjectCode);
+    for (int i = 0; i < 12 && i < banks.size(); ++i) {
+        Label* l = bankLinks[static_cast<size_t>(i)];
+        l->setText(banks[i].caption);
+        l->setVisible(true);
+        l->setForeColour(banks[i].colour);
+    }
 }
 
 // Choosing bank i records it and opens its chapter or paper picker.
 void BankChoice::chooseBank(int index) {
     SessionState& s = ctx_.state;
-    QString table;
     bool byPapers = false;
     try {
-        s.sqlText = bankListStatement();
-        auto rs = s.bankDb->openRecordset(s.sqlText, CursorType::Keyset, LockType::ReadOnly);
-        rs->move(index);
-        if (rs->eof())
+        const QList<BankEntry> banks = readBankList(*s.bankDb, s.subjectCode);
+        if (index < 0 || index >= banks.size())
             return; // an empty list still shows slot 0, which finds no row
-        table = checkedIdentifier(rs->value(QStringLiteral("tkname")).toString());
-        s.examSubject = rs->value(QStringLiteral("kskm")).toString();
-        s.bankShortName = rs->value(QStringLiteral("tkjm")).toString();
+        const BankEntry& bank = banks[index];
+        const QString table = checkedIdentifier(bank.table);
+        s.examSubject = bank.listKey;
+        s.bankShortName = bank.shortName;
         s.paperTitle = s.bankShortName;
         s.bankTable = table;
-        byPapers = rs->value(QStringLiteral("tkfs")).toBool();
+        byPapers = bank.byPapers;
     } catch (const StoreError& e) {
         ctx_.platform.messages.show(this, s.studioTitle, e.message(), MessageButtons::Ok, MessageIcon::Stop);
         return;

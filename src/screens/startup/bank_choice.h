@@ -24,7 +24,6 @@ public:
     void goBack();
 
 private:
-    QString bankListStatement() const;
     AppContext& ctx_;
 };
 

@@ -1,0 +1,112 @@
+// The bank store through named operations: the bank list, the chapter and
+// paper lists, counts under a selection, the rows of a session and the
+// learner's marks. No screen writes a statement; they are all built here.
+//
+// Stored names (the first release's, kept so that its stores open):
+//   zhang<code>  the bank list of subject <code> ("jj"): id (order), tkmc (caption
+//                on the bank choice), mccolor (its colour), kskm (key of the bank's
+//                entries in zhang), tkjm (short name, shown in captions and the
+//                score history), tkname (the question table), tkfs (1: organised
+//                by papers, 0: by chapters)
+//   zhang        chapter and paper lists: id (order), tbn (the kskm it belongs
+//                to), zjh (caption); the n-th entry of a list is chapter or paper n
+//   question tables: id (number in the source), tm (question text, encoded),
+//                A–E (option texts), da (answer code: option digits "1"…"5", e.g.
+//                "13"), jx (explanation, encoded), zsd (knowledge point, 考点),
+//                tx (type code, see question_types.h), zh (chapter), th (paper),
+//                bz (1: marked by the learner), selnum / rightnum (times answered /
+//                answered right, both starting at 1, so selnum - rightnum is the
+//                number of wrong answers), havesel (1: drawn into the current
+//                session), pic (picture), casekey (the case a sub-question belongs
+//                to), wrongbook (1: in the wrong-answer book), rightrun (first-try
+//                right answers in a row since it entered the book)
+// The score store's names are listed in score_book.h.
+#pragma once
+
+#include "selection.h"
+#include "store.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace quillon {
+
+// Column names of the question tables and the bank lists.
+namespace column {
+inline constexpr QLatin1String id("id"), tm("tm"), da("da"), jx("jx"), zsd("zsd"), tx("tx"), zh("zh"), th("th"),
+    bz("bz"), selnum("selnum"), rightnum("rightnum"), havesel("havesel"), pic("pic"), casekey("casekey"),
+    wrongbook("wrongbook"), rightrun("rightrun");
+inline constexpr QLatin1String tkmc("tkmc"), mccolor("mccolor"), kskm("kskm"), tkjm("tkjm"), tkname("tkname"),
+    tkfs("tkfs"), tbn("tbn"), zjh("zjh");
+} // namespace column
+
+// A number of questions per type, by the slot of kQuestionTypes (question_types.h).
+using TypeCounts = std::array<int, 5>;
+
+// One bank of the bank list.
+struct BankEntry {
+    QString caption;       // tkmc
+    quint32 colour = 0;    // mccolor
+    QString listKey;       // kskm
+    QString shortName;     // tkjm
+    QString table;         // tkname, checked
+    bool byPapers = false; // tkfs
+};
+
+// The bank list of subject `subjectCode`, in its order. Throws StoreError
+// for a subject code or table name that is not a plain identifier.
+QList<BankEntry> readBankList(Connection& db, const QString& subjectCode);
+// The captions of the chapters or papers listed under `listKey`, in order.
+QStringList readListCaptions(Connection& db, const QString& listKey);
+
+// The order a session's rows come in.
+enum class SessionOrder {
+    Practice,  // by type, then easiest known first: never wrong, then never answered, then wrong
+    TypeAndId, // by type, then id
+};
+
+class QuestionBank {
+public:
+    // Throws StoreError when `table` is not a plain identifier.
+    QuestionBank(Connection& db, const QString& table);
+
+    const QString& table() const { return table_; }
+
+    int total();
+    int answeredTotal(); // answered at least once
+    int masteredTotal(); // more than half of the answers right
+    // The questions of chapter or paper `entry` (the whole bank for entry 0).
+    int entryTotal(ListKind list, int entry);
+    // The questions of each type under the selection.
+    TypeCounts available(const Selection& selection);
+
+    // Marked questions: all of them, or only those a deletion takes (single,
+    // multiple and judge: indefinite and case questions stay with their cases).
+    enum class Marks { All, Deletable };
+    int markedCount(Marks which);
+    void clearMarks();
+    void deleteMarked();
+
+    // Session building: the flags (havesel) mark the rows of a session.
+    void clearFlags();
+    void flagSelection(const Selection& selection, int tx);
+    // The rows of type `tx` not yet flagged, by rowid in the store's order.
+    std::vector<qint64> unflaggedRows(int tx);
+    void flagRow(qint64 rowid);
+    std::unique_ptr<Recordset> flaggedRows(SessionOrder order, CursorType cursor, LockType lock);
+    // Every row of paper `paper`, by type and id.
+    std::unique_ptr<Recordset> paperRows(int paper);
+
+private:
+    int count(const QString& where, const QVariantList& params = {});
+
+    Connection& db_;
+    QString table_;
+};
+
+} // namespace quillon
