@@ -151,6 +151,9 @@ struct Exam {
     }
 };
 
+// Where option row k stands on the board (the rows sit in the board's option area).
+QPoint rowPlace(ExamBoard* board, int k) { return board->optionRows[k]->mapTo(board, QPoint()); }
+
 void clickRow(ExamBoard* board, int k) { QTest::mouseClick(board->optionRows[k], Qt::LeftButton); }
 
 QColor rowColour(ExamBoard* board, int k) { return board->optionRows[k]->palette().color(QPalette::Window); }
@@ -267,7 +270,7 @@ private slots:
 
         // Case: self-assessed, lower on the board; 下一题 on the last stays there.
         QCOMPARE(board->optionRows[1]->text(), QStringLiteral("B、不会"));
-        QVERIFY(board->optionRows[0]->y() > board->optionRows[2]->y());
+        QVERIFY(rowPlace(board, 0).y() > twipsToPixels(5610)); // below where row C of a choice stands
         clickRow(board, 1);
         board->nextButton->click();
         QCOMPARE(given[5], QStringLiteral("2"));
@@ -362,8 +365,8 @@ private slots:
         QVERIFY(board->picturePane->height() > 2 * shortPane);
         // A larger window keeps the case question's placement, stretched.
         board->resize(board->width() * 2, board->height());
-        QCOMPARE(board->optionRows[0]->x(), 2 * twipsToPixels(600));
-        QVERIFY(board->optionRows[0]->y() > board->optionRows[2]->y());
+        QCOMPARE(rowPlace(board, 0).x(), 2 * twipsToPixels(600));
+        QVERIFY(rowPlace(board, 0).y() > twipsToPixels(5610));
         emit board->textSizeBox->activated(static_cast<int>(board->textSizeBox->findText(QStringLiteral("24"))));
         QTest::mouseClick(board->boldBox, Qt::LeftButton);
         for (QLabel* text : {static_cast<QLabel*>(board->questionLabel), static_cast<QLabel*>(board->optionRows[4])}) {
