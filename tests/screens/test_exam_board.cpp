@@ -69,6 +69,7 @@ struct Row {
     int tx;
     QString da;
     QString e = {};
+    QString a = {};
 };
 
 // A bank of the given rows, all of them in the exam, with the scoring settings of a mock exam.
@@ -89,9 +90,12 @@ struct Exam {
         for (const Row& r : rows)
             specs << QuestionSpec{.id = r.id, .tx = r.tx, .da = r.da};
         insertQuestions(*state.bankDb, QStringLiteral("q"), specs);
-        for (const Row& r : rows)
+        for (const Row& r : rows) {
             if (!r.e.isEmpty())
                 state.bankDb->execute(QStringLiteral("update q set E=? where id=?"), {r.e, r.id});
+            if (!r.a.isEmpty())
+                state.bankDb->execute(QStringLiteral("update q set A=? where id=?"), {r.a, r.id});
+        }
         state.bankDb->execute(QStringLiteral("update q set havesel=1"));
         state.bankTable = QStringLiteral("q");
         state.bankShortName = QStringLiteral("模拟试卷");
@@ -536,6 +540,57 @@ private slots:
         QCOMPARE(exam.state.score, 33.0f);
         QCOMPARE(exam.state.timeUsedText, QStringLiteral("0:01:05"));
         QCOMPARE(exam.counters("selnum"), (QList<int>{2, 1, 1}));
+    }
+
+    // Time-up while a box of the board waits: the hand-in waits for the box.
+    void timeUpWaitsForAnOpenBox() {
+        Exam exam({{1, 1, QStringLiteral("1")}}, 1);
+        ExamBoard* board = exam.start();
+        exam.ticks(board, 59);
+        exam.fakes.calculator.installed = false;
+        exam.fakes.messages.whileOpen = [&] {
+            board->tick();
+            QVERIFY(!exam.state.examSubmitted);
+            QVERIFY(board->isVisible());
+        };
+        board->startCalculator();
+        QCOMPARE(exam.fakes.messages.shown.size(), 1);
+        QVERIFY(!exam.state.examSubmitted);
+        board->tick();
+        QVERIFY(exam.state.examSubmitted);
+        QVERIFY(only<ResultSheet>()->isVisible());
+    }
+
+    void aHistoryThatCannotBeWrittenIsSaid() {
+        Exam exam({{1, 1, QStringLiteral("1")}});
+        ExamBoard* board = exam.start();
+        exam.state.bankDb->execute(QStringLiteral("PRAGMA query_only=1"));
+        board->handIn();
+        QCOMPARE(exam.fakes.messages.shown.size(), 1);
+        QVERIFY(exam.fakes.messages.shown[0].text.contains(QStringLiteral("本次考试的做题记录没有保存")));
+        QVERIFY(exam.state.examSubmitted);
+        QVERIFY(only<ResultSheet>()->isVisible());
+    }
+
+    // A journal entry of four lines shows whole, at any text size.
+    void aLongOptionIsNeverCutOff_data() {
+        QTest::addColumn<QString>("points");
+        QTest::newRow("12") << QStringLiteral("12");
+        QTest::newRow("24") << QStringLiteral("24");
+    }
+    void aLongOptionIsNeverCutOff() {
+        QFETCH(QString, points);
+        const QString entry = QStringLiteral("借：银行存款 113000\n  贷：主营业务收入 100000\n"
+                                             "      应交税费——应交增值税（销项税额） 13000\n（附：发票一张）");
+        Exam exam({{1, 1, QStringLiteral("1"), QString(), entry}});
+        ExamBoard* board = exam.start();
+        emit board->textSizeBox->activated(static_cast<int>(board->textSizeBox->findText(points)));
+        const QLabel* a = board->optionRows[0];
+        QVERIFY(a->text().contains(QStringLiteral("\n  贷：")));
+        QVERIFY(a->height() >= a->heightForWidth(a->width()));
+        QVERIFY(a->height() >= 4 * a->fontMetrics().lineSpacing());
+        for (int k = 1; k < 4; ++k)
+            QVERIFY(board->optionRows[k]->y() >= board->optionRows[k - 1]->geometry().bottom());
     }
 };
 

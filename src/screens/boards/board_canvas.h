@@ -55,6 +55,7 @@ public:
     double scaleX() const;
     double scaleY() const;
     // Canvas units per twip of the designed client area.
+    double unitsPerTwipX() const { return canvas_.width() / designedTwips_.width(); }
     double unitsPerTwipY() const { return canvas_.height() / designedTwips_.height(); }
 
     // Records a control at its present geometry, read as laid out at the designed client size.

@@ -79,20 +79,7 @@ void PracticeBoardBase::buildControls(const PracticeBoardDesign& d) {
         m->hide();
     }
 
-    pageTurnBox = ui.tickBox(QStringLiteral("pageTurnBox"), d.pageTurnBox, small, QStringLiteral("自动翻页       秒"));
-    pageTurnSeconds = ui.comboBox(QStringLiteral("pageTurnSeconds"), d.pageTurnSeconds, small,
-                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
-                                  QStringLiteral("1"), true);
-    autoConfirmBox =
-        ui.tickBox(QStringLiteral("autoConfirmBox"), d.autoConfirmBox, small, QStringLiteral("多选判断       秒"));
-    autoConfirmSeconds =
-        ui.comboBox(QStringLiteral("autoConfirmSeconds"), d.autoConfirmSeconds, small,
-                    {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, QStringLiteral("3"), true);
-    // The seconds box sits in the gap of its tick box's caption. The caption's
-    // spaces are drawn as half-width (en) spaces, as wide as the old Chinese
-    // system font drew them, so that "秒" stays clear of the box.
-    for (QCheckBox* box : {pageTurnBox, autoConfirmBox})
-        box->setText(box->text().replace(u' ', QChar(0x2002)));
+    buildCountdowns(ui, d, small);
     previousButton = ui.button(QStringLiteral("previousButton"), d.previous, command, QStringLiteral("上一题"));
     nextButton = ui.button(QStringLiteral("nextButton"), d.next, command, QStringLiteral("下一题"));
     confirmButton = ui.button(QStringLiteral("confirmButton"), d.confirm, command, QStringLiteral("确定"));
@@ -112,12 +99,6 @@ void PracticeBoardBase::buildControls(const PracticeBoardDesign& d) {
                                    pictures::calculator(d.calculator.pixels().size()));
     calculatorPicture->setScaledContents(true);
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
-    clockTimer = ui.timer(QStringLiteral("clockTimer"), 1000);
-    pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), pageTurnMs_, false);
-    autoConfirmTimer = ui.timer(QStringLiteral("autoConfirmTimer"), autoConfirmMs_, false);
-    pageTurnTimer->setSingleShot(true);
-    autoConfirmTimer->setSingleShot(true);
-
     // Every listed control follows the window.
     for (QWidget* w : std::initializer_list<QWidget*>{
              calculatorPicture, clockLabel, headerLabel, editorLink, rateLabel, rightMark, wrongMark, colourLink,
@@ -127,6 +108,29 @@ void PracticeBoardBase::buildControls(const PracticeBoardDesign& d) {
     for (QComboBox* box : {pageTurnSeconds, autoConfirmSeconds, textSizeBox})
         canvas->add(box, BoardCanvas::Fit::KeepSize);
     canvas->attachTextControls(textSizeBox, boldBox);
+}
+
+// 自动翻页 and 多选判断 with their seconds boxes, and the board's timers.
+void PracticeBoardBase::buildCountdowns(FormBuilder& ui, const PracticeBoardDesign& d, const Look& small) {
+    pageTurnBox = ui.tickBox(QStringLiteral("pageTurnBox"), d.pageTurnBox, small, QStringLiteral("自动翻页       秒"));
+    pageTurnSeconds = ui.comboBox(QStringLiteral("pageTurnSeconds"), d.pageTurnSeconds, small,
+                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+                                  QStringLiteral("1"), true);
+    autoConfirmBox =
+        ui.tickBox(QStringLiteral("autoConfirmBox"), d.autoConfirmBox, small, QStringLiteral("多选判断       秒"));
+    autoConfirmSeconds =
+        ui.comboBox(QStringLiteral("autoConfirmSeconds"), d.autoConfirmSeconds, small,
+                    {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, QStringLiteral("3"), true);
+    // The seconds box sits in the gap of its tick box's caption. The caption's
+    // spaces are drawn as half-width (en) spaces, as wide as the old Chinese
+    // system font drew them, so that "秒" stays clear of the box.
+    for (QCheckBox* box : {pageTurnBox, autoConfirmBox})
+        box->setText(box->text().replace(u' ', QChar(0x2002)));
+    clockTimer = ui.timer(QStringLiteral("clockTimer"), 1000);
+    pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), pageTurnMs_, false);
+    autoConfirmTimer = ui.timer(QStringLiteral("autoConfirmTimer"), autoConfirmMs_, false);
+    pageTurnTimer->setSingleShot(true);
+    autoConfirmTimer->setSingleShot(true);
 }
 
 void PracticeBoardBase::connectControls() {

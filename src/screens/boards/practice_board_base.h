@@ -130,6 +130,7 @@ protected:
 private:
     using RowColour = QuestionView::RowColour;
     void buildControls(const PracticeBoardDesign& d);
+    void buildCountdowns(FormBuilder& ui, const PracticeBoardDesign& d, const Look& small);
     void connectControls();
     AnswerStyle currentStyle() const;
     void showGivenAnswer(AnswerStyle style);

@@ -239,7 +239,8 @@ void QuestionView::layOutOptions() {
 int QuestionView::layOutRows(int width) {
     const double sx = canvas_.scaleX();
     const double sy = canvas_.scaleY() * canvas_.unitsPerTwipY();
-    const int rowLeft = rounded((design_.rowLeft - design_.optionLeft) * sx);
+    // Rounded on the board, as the controls around it are, so that rows line up with them.
+    const int rowLeft = rounded(design_.rowLeft * canvas_.unitsPerTwipX() * sx) - optionArea->x();
     const int rowWidth = std::max(1, width - rowLeft);
     const int minHeight = rounded(kRowHeight * sy);
     const int gap = rounded((design_.optionTops[1] - design_.optionTops[0] - kRowHeight) * sy);
