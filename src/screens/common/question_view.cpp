@@ -36,6 +36,16 @@ QString fieldText(const Recordset& rs, const QString& name) {
 
 int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
+// The height a row's text needs at a width; most options fit one line, which
+// is told without laying the text out.
+int textHeightOf(const QLabel* row, int width) {
+    const QFontMetrics fm = row->fontMetrics();
+    const QString text = row->text();
+    if (!text.contains(u'\n') && fm.horizontalAdvance(text) < width)
+        return fm.height();
+    return row->heightForWidth(width);
+}
+
 } // namespace
 
 void setBackColour(QWidget* w, quint32 bgr) {
@@ -224,8 +234,8 @@ void QuestionView::setOptionTop(double canvasTop) {
     QRectF r = canvas_.placeOf(optionArea);
     r.setTop(canvasTop);
     r.setBottom(design_.optionBottom * canvas_.unitsPerTwipY());
+    // The rows are laid out when the question's options are shown.
     canvas_.place(optionArea, r);
-    layOutOptions();
 }
 
 void QuestionView::layOutOptions() {
@@ -250,9 +260,11 @@ int QuestionView::layOutRows(int width) {
     for (int k = 0; k < 5; ++k) {
         const auto i = static_cast<size_t>(k);
         Label* row = optionRows[i];
+        if (row->isHidden())
+            continue;
         const int designed = rounded((design_.optionTops[i] - design_.optionTops[0]) * sy);
         const int top = first ? designed : std::max(designed, bottom + gap);
-        const int textHeight = row->heightForWidth(rowWidth);
+        const int textHeight = textHeightOf(row, rowWidth);
         const int height = std::max(minHeight, textHeight);
         row->setGeometry(rowLeft, top, rowWidth, height);
         // The button stands beside the first line of the text.
@@ -261,8 +273,6 @@ int QuestionView::layOutRows(int width) {
         const QRect place(QPoint(0, std::max(top, firstLine - button.height() / 2)), button);
         optionButtons[i]->setGeometry(place);
         optionBoxes[i]->setGeometry(place);
-        if (row->isHidden())
-            continue;
         bottom = top + height;
         first = false;
     }

@@ -85,7 +85,7 @@ public:
     // The session's colours for the texts, the question panel and the rows.
     void applyColours(const SessionState& s);
 
-    // Where the option area begins, in canvas units: rows and area move together.
+    // Where the option area begins, in canvas units; the rows follow when the options are next shown.
     void setOptionTop(double canvasTop);
     double designedOptionTop() const;
     // Puts the rows in place for their texts and the present size.
