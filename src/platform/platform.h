@@ -21,6 +21,10 @@ public:
     // Shows a modal message box and returns the button chosen.
     virtual MessageAnswer show(QWidget* parent, const QString& title, const QString& text,
                                MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None) = 0;
+    // True while a message box, the colour chooser or another modal dialog of
+    // the program waits for the learner. Timers ask this before they act: a
+    // window must not change, or close, under a box it opened.
+    virtual bool anyOpen() const = 0;
 };
 
 class WebService {

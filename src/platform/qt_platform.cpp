@@ -1,12 +1,14 @@
 #include "qt_platform.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -25,7 +27,11 @@ class QtMessages final : public MessageService {
 public:
     MessageAnswer show(QWidget* parent, const QString& title, const QString& text, MessageButtons buttons,
                        MessageIcon icon) override {
-        QMessageBox box(parent);
+        // On the heap and watched: should its parent window go while the box
+        // waits, the box goes with it and is not destroyed a second time.
+        QPointer<QMessageBox> guard = new QMessageBox(parent);
+        QMessageBox& box = *guard;
+        box.setAttribute(Qt::WA_DeleteOnClose, false);
         box.setWindowTitle(title);
         box.setText(text);
         switch (icon) {
@@ -62,14 +68,30 @@ public:
             break;
         }
         box.setEscapeButton(cancel ? cancel : ok);
+        ++open_;
         box.exec();
+        --open_;
+        if (!guard) // its window was closed under it: the safe answer
+            return buttons == MessageButtons::YesNo      ? MessageAnswer::No
+                   : buttons == MessageButtons::OkCancel ? MessageAnswer::Cancel
+                                                         : MessageAnswer::Ok;
         const QAbstractButton* clicked = box.clickedButton();
+        const MessageAnswer answer = answerOf(buttons, clicked, ok, yes);
+        delete guard.data();
+        return answer;
+    }
+    bool anyOpen() const override { return open_ > 0 || QApplication::activeModalWidget() != nullptr; }
+
+private:
+    static MessageAnswer answerOf(MessageButtons buttons, const QAbstractButton* clicked, const QAbstractButton* ok,
+                                  const QAbstractButton* yes) {
         if (buttons == MessageButtons::YesNo)
             return clicked == yes ? MessageAnswer::Yes : MessageAnswer::No;
         if (buttons == MessageButtons::OkCancel)
             return clicked == ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
         return MessageAnswer::Ok;
     }
+    int open_ = 0;
 };
 
 class DesktopWeb final : public WebService {
@@ -173,6 +195,8 @@ public:
 };
 
 } // namespace
+
+std::unique_ptr<MessageService> makeQtMessages() { return std::make_unique<QtMessages>(); }
 
 struct QtPlatform::Impl {
     QtMessages messages;

@@ -7,6 +7,9 @@
 
 namespace quillon {
 
+// The real message boxes alone, for a program or test that fakes the rest.
+std::unique_ptr<MessageService> makeQtMessages();
+
 // Owns one real implementation of every service.
 class QtPlatform {
 public:

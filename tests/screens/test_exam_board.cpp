@@ -69,6 +69,7 @@ struct Row {
     int tx;
     QString da;
     QString e = {};
+    QString a = {};
 };
 
 // A bank of the given rows, all of them in the exam, with the scoring settings of a mock exam.
@@ -89,9 +90,12 @@ struct Exam {
         for (const Row& r : rows)
             specs << QuestionSpec{.id = r.id, .tx = r.tx, .da = r.da};
         insertQuestions(*state.bankDb, QStringLiteral("q"), specs);
-        for (const Row& r : rows)
+        for (const Row& r : rows) {
             if (!r.e.isEmpty())
                 state.bankDb->execute(QStringLiteral("update q set E=? where id=?"), {r.e, r.id});
+            if (!r.a.isEmpty())
+                state.bankDb->execute(QStringLiteral("update q set A=? where id=?"), {r.a, r.id});
+        }
         state.bankDb->execute(QStringLiteral("update q set havesel=1"));
         state.bankTable = QStringLiteral("q");
         state.bankShortName = QStringLiteral("模拟试卷");
@@ -150,6 +154,9 @@ struct Exam {
         return out;
     }
 };
+
+// Where option row k stands on the board (the rows sit in the board's option area).
+QPoint rowPlace(ExamBoard* board, int k) { return board->optionRows[k]->mapTo(board, QPoint()); }
 
 void clickRow(ExamBoard* board, int k) { QTest::mouseClick(board->optionRows[k], Qt::LeftButton); }
 
@@ -267,7 +274,7 @@ private slots:
 
         // Case: self-assessed, lower on the board; 下一题 on the last stays there.
         QCOMPARE(board->optionRows[1]->text(), QStringLiteral("B、不会"));
-        QVERIFY(board->optionRows[0]->y() > board->optionRows[2]->y());
+        QVERIFY(rowPlace(board, 0).y() > twipsToPixels(5610)); // below where row C of a choice stands
         clickRow(board, 1);
         board->nextButton->click();
         QCOMPARE(given[5], QStringLiteral("2"));
@@ -362,8 +369,8 @@ private slots:
         QVERIFY(board->picturePane->height() > 2 * shortPane);
         // A larger window keeps the case question's placement, stretched.
         board->resize(board->width() * 2, board->height());
-        QCOMPARE(board->optionRows[0]->x(), 2 * twipsToPixels(600));
-        QVERIFY(board->optionRows[0]->y() > board->optionRows[2]->y());
+        QCOMPARE(rowPlace(board, 0).x(), 2 * twipsToPixels(600));
+        QVERIFY(rowPlace(board, 0).y() > twipsToPixels(5610));
         emit board->textSizeBox->activated(static_cast<int>(board->textSizeBox->findText(QStringLiteral("24"))));
         QTest::mouseClick(board->boldBox, Qt::LeftButton);
         for (QLabel* text : {static_cast<QLabel*>(board->questionLabel), static_cast<QLabel*>(board->optionRows[4])}) {
@@ -533,6 +540,57 @@ private slots:
         QCOMPARE(exam.state.score, 33.0f);
         QCOMPARE(exam.state.timeUsedText, QStringLiteral("0:01:05"));
         QCOMPARE(exam.counters("selnum"), (QList<int>{2, 1, 1}));
+    }
+
+    // Time-up while a box of the board waits: the hand-in waits for the box.
+    void timeUpWaitsForAnOpenBox() {
+        Exam exam({{1, 1, QStringLiteral("1")}}, 1);
+        ExamBoard* board = exam.start();
+        exam.ticks(board, 59);
+        exam.fakes.calculator.installed = false;
+        exam.fakes.messages.whileOpen = [&] {
+            board->tick();
+            QVERIFY(!exam.state.examSubmitted);
+            QVERIFY(board->isVisible());
+        };
+        board->startCalculator();
+        QCOMPARE(exam.fakes.messages.shown.size(), 1);
+        QVERIFY(!exam.state.examSubmitted);
+        board->tick();
+        QVERIFY(exam.state.examSubmitted);
+        QVERIFY(only<ResultSheet>()->isVisible());
+    }
+
+    void aHistoryThatCannotBeWrittenIsSaid() {
+        Exam exam({{1, 1, QStringLiteral("1")}});
+        ExamBoard* board = exam.start();
+        exam.state.bankDb->execute(QStringLiteral("PRAGMA query_only=1"));
+        board->handIn();
+        QCOMPARE(exam.fakes.messages.shown.size(), 1);
+        QVERIFY(exam.fakes.messages.shown[0].text.contains(QStringLiteral("本次考试的做题记录没有保存")));
+        QVERIFY(exam.state.examSubmitted);
+        QVERIFY(only<ResultSheet>()->isVisible());
+    }
+
+    // A journal entry of four lines shows whole, at any text size.
+    void aLongOptionIsNeverCutOff_data() {
+        QTest::addColumn<QString>("points");
+        QTest::newRow("12") << QStringLiteral("12");
+        QTest::newRow("24") << QStringLiteral("24");
+    }
+    void aLongOptionIsNeverCutOff() {
+        QFETCH(QString, points);
+        const QString entry = QStringLiteral("借：银行存款 113000\n  贷：主营业务收入 100000\n"
+                                             "      应交税费——应交增值税（销项税额） 13000\n（附：发票一张）");
+        Exam exam({{1, 1, QStringLiteral("1"), QString(), entry}});
+        ExamBoard* board = exam.start();
+        emit board->textSizeBox->activated(static_cast<int>(board->textSizeBox->findText(points)));
+        const QLabel* a = board->optionRows[0];
+        QVERIFY(a->text().contains(QStringLiteral("\n  贷：")));
+        QVERIFY(a->height() >= a->heightForWidth(a->width()));
+        QVERIFY(a->height() >= 4 * a->fontMetrics().lineSpacing());
+        for (int k = 1; k < 4; ++k)
+            QVERIFY(board->optionRows[k]->y() >= board->optionRows[k - 1]->geometry().bottom());
     }
 };
 

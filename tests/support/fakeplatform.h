@@ -12,6 +12,8 @@
 #include <QStyleHints>
 
 #include <deque>
+#include <functional>
+#include <utility>
 
 namespace quillon::test {
 
@@ -27,14 +29,24 @@ public:
     MessageAnswer show(QWidget*, const QString& title, const QString& text, MessageButtons buttons,
                        MessageIcon icon) override {
         shown.append({title, text, buttons, icon});
+        if (whileOpen) {
+            // What happens while the box waits (a timer running out, say).
+            ++open;
+            auto act = std::exchange(whileOpen, nullptr);
+            act();
+            --open;
+        }
         if (answers.empty())
             return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
         const MessageAnswer a = answers.front();
         answers.pop_front();
         return a;
     }
+    bool anyOpen() const override { return open > 0; }
     QList<ShownMessage> shown;
     std::deque<MessageAnswer> answers; // scripted; OK (or Yes) once they run out
+    std::function<void()> whileOpen;   // run once, inside the next box
+    int open = 0;
 };
 
 class FakeWeb final : public WebService {

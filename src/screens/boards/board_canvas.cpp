@@ -12,7 +12,7 @@
 namespace quillon {
 
 BoardCanvas::BoardCanvas(QWidget* board, QSizeF canvasUnits, QSize designedClientTwips)
-    : QObject(board), board_(board), canvas_(canvasUnits),
+    : QObject(board), board_(board), canvas_(canvasUnits), designedTwips_(designedClientTwips),
       designedPixels_(twipsToPixels(designedClientTwips.width()), twipsToPixels(designedClientTwips.height())) {
     board_->installEventFilter(this);
 }
@@ -85,6 +85,7 @@ void BoardCanvas::apply(const Entry& entry) const {
 void BoardCanvas::rescale() {
     for (const Entry& e : std::as_const(entries_))
         apply(e);
+    emit relaidOut();
 }
 
 bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
@@ -123,6 +124,7 @@ void BoardCanvas::setTextPoints(double points) {
     for (const QPointer<QWidget>& t : std::as_const(texts_))
         if (t)
             applyFont(t);
+    emit relaidOut();
 }
 
 void BoardCanvas::setTextBold(bool bold) {
@@ -130,6 +132,7 @@ void BoardCanvas::setTextBold(bool bold) {
     for (const QPointer<QWidget>& t : std::as_const(texts_))
         if (t)
             applyFont(t);
+    emit relaidOut();
 }
 
 } // namespace quillon

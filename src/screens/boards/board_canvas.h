@@ -51,6 +51,12 @@ public:
     BoardCanvas(QWidget* board, QSizeF canvasUnits, QSize designedClientTwips);
 
     QSizeF canvasSize() const { return canvas_; }
+    // Pixels per canvas unit at the window's present size.
+    double scaleX() const;
+    double scaleY() const;
+    // Canvas units per twip of the designed client area.
+    double unitsPerTwipX() const { return canvas_.width() / designedTwips_.width(); }
+    double unitsPerTwipY() const { return canvas_.height() / designedTwips_.height(); }
 
     // Records a control at its present geometry, read as laid out at the designed client size.
     void add(QWidget* control, Fit fit = Fit::Stretch);
@@ -76,6 +82,10 @@ public:
     double textPoints() const { return points_; }
     bool textBold() const { return bold_; }
 
+signals:
+    // The controls were put in place again, or the texts took a new size or weight.
+    void relaidOut();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,11 +97,10 @@ private:
     };
     void apply(const Entry& entry) const;
     void applyFont(QWidget* text) const;
-    double scaleX() const;
-    double scaleY() const;
 
     QWidget* board_;
     QSizeF canvas_;
+    QSize designedTwips_;
     QSize designedPixels_;
     QList<Entry> entries_;
     QHash<const QWidget*, qsizetype> index_;

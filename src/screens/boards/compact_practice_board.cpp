@@ -1,5 +1,12 @@
 #include "compact_practice_board.h"
 
+#include "core/store.h"
+#include "screens/boards/picture_pane.h"
+#include "screens/common/pictures.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace quillon {
 
 namespace {
@@ -11,14 +18,16 @@ PracticeBoardDesign compactDesign() {
             .rate = {4800, 120, 2535, 375},
             .clock = {7320, 119, 2175, 375},
             .mark = {9720, 119, 1215, 375},
-            .frame = {98, 480, 10695, 1695},
-            .question = {240, 600, 10515, 1575},
             .rightMark = {5280, 1320, 735, 735},
             .wrongMark = {5160, 1320, 735, 735},
-            .optionLeft = 150,
-            .optionTops = {2280, 2910, 3540, 4170, 4800},
-            .rowLeft = 555,
-            .rowWidth = 10200,
+            .view = {.frame = {98, 480, 10695, 1695},
+                     .question = {240, 600, 10515, 1575},
+                     .optionLeft = 150,
+                     .optionTops = {2280, 2910, 3540, 4170, 4800},
+                     .rowLeft = 555,
+                     .rowWidth = 10200,
+                     .optionBottom = 5400,
+                     .explanation = {75, 6480, 10815, 1575}},
             .pageTurnBox = {600, 5400, 2175, 375},
             .pageTurnSeconds = {1800, 5400, 550, 330},
             .autoConfirmBox = {600, 5760, 2175, 375},
@@ -33,7 +42,6 @@ PracticeBoardDesign compactDesign() {
             .colourLink = {3480, 6120, 2055, 375},
             .editorLink = {5880, 6120, 2055, 375},
             .calculator = {9960, 5400, 720, 600},
-            .explanation = {75, 6480, 10815, 1575},
             .ratePoints = 15,
             .soundCaption = QStringLiteral("答题提示音"),
             .colourCaption = QStringLiteral("答题板自定义颜色"),
@@ -45,9 +53,61 @@ PracticeBoardDesign compactDesign() {
 } // namespace
 
 CompactPracticeBoard::CompactPracticeBoard(AppContext& ctx) : PracticeBoardBase(ctx, compactDesign(), false) {
+    FormBuilder ui(this);
+    pictureButton =
+        ui.button(QStringLiteral("pictureButton"), {8160, 6060, 1335, 390},
+                  {.font = QStringLiteral("宋体"), .points = 10.5, .back = 0x0080FF80}, QStringLiteral("查看图示"));
+    pictureButton->setToolTip(QStringLiteral("本题附有图示，单击在窗口中查看"));
+    pictureButton->hide();
+    canvas->add(pictureButton);
+    connect(pictureButton, &QPushButton::clicked, this, &CompactPracticeBoard::showPicture);
+    installKeys();
     showCurrentQuestion();
 }
 
-void CompactPracticeBoard::ShowCompactQuestion() { drawView(); }
+bool CompactPracticeBoard::rowHasPicture() const {
+    return practice_.hasRow() && !ctx_.state.sessionRs->value(QStringLiteral("pic")).isNull();
+}
+
+void CompactPracticeBoard::ShowCompactQuestion() {
+    drawView();
+    const bool picture = rowHasPicture();
+    pictureButton->setVisible(picture);
+    // An open picture window follows the question, and closes without a picture.
+    if (pictureWindow_ && pictureWindow_->isVisible()) {
+        if (picture)
+            showPicture();
+        else
+            pictureWindow_->hide();
+    }
+}
+
+// The picture in a window of the board's own: it closes with the board and
+// keeps the copy guard of the wide board's pane.
+void CompactPracticeBoard::showPicture() {
+    if (!rowHasPicture())
+        return;
+    if (!pictureWindow_) {
+        pictureWindow_ = new QWidget(this, Qt::Window);
+        pictureWindow_->setObjectName(QStringLiteral("pictureWindow"));
+        pictureWindow_->setWindowIcon(pictures::appIcon());
+        picturePane_ = new PicturePane(ctx_.platform.messages, ctx_.state.programFolder, pictureWindow_);
+        picturePane_->setObjectName(QStringLiteral("picturePane"));
+        auto* layout = new QVBoxLayout(pictureWindow_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(picturePane_);
+        pictureWindow_->resize(TwipRect{0, 0, 10965, 4500}.pixels().size());
+    }
+    pictureWindow_->setWindowTitle(QStringLiteral("图示——") + headerLabel->text());
+    ShowQuestionPicture(*ctx_.state.sessionRs, *picturePane_);
+    pictureWindow_->show();
+    pictureWindow_->raise();
+}
+
+void CompactPracticeBoard::hideEvent(QHideEvent* event) {
+    if (pictureWindow_)
+        pictureWindow_->hide();
+    PracticeBoardBase::hideEvent(event);
+}
 
 } // namespace quillon

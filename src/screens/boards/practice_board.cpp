@@ -1,5 +1,6 @@
 #include "practice_board.h"
 
+#include "core/question_types.h"
 #include "core/store.h"
 #include "screens/boards/picture_pane.h"
 
@@ -18,14 +19,16 @@ PracticeBoardDesign wideDesign() {
             .rate = {5640, 2280, 2175, 375},
             .clock = {9000, 2280, 2175, 375},
             .mark = {11400, 2280, 1215, 375},
-            .frame = {240, 2640, 12255, 1695},
-            .question = {360, 2760, 12075, 1575},
             .rightMark = {6240, 3120, 1095, 975},
             .wrongMark = {5880, 3120, 975, 975},
-            .optionLeft = 200,
-            .optionTops = {4440, 5070, 5700, 6330, 6960},
-            .rowLeft = 585,
-            .rowWidth = 11880,
+            .view = {.frame = {240, 2640, 12255, 1695},
+                     .question = {360, 2760, 12075, 1575},
+                     .optionLeft = 200,
+                     .optionTops = {4440, 5070, 5700, 6330, 6960},
+                     .rowLeft = 585,
+                     .rowWidth = 11880,
+                     .optionBottom = 7560,
+                     .explanation = {120, 8400, 12555, 1935}},
             .pageTurnBox = {120, 7574, 2415, 375},
             .pageTurnSeconds = {1320, 7560, 550, 330},
             .autoConfirmBox = {120, 7920, 2415, 375},
@@ -40,7 +43,6 @@ PracticeBoardDesign wideDesign() {
             .colourLink = {10320, 7680, 1095, 255},
             .editorLink = {10320, 8040, 1095, 255},
             .calculator = {11640, 7680, 720, 600},
-            .explanation = {120, 8400, 12555, 1935},
             .ratePoints = 14.25,
             .soundCaption = QStringLiteral("提示音"),
             .colourCaption = QStringLiteral("自定颜色"),
@@ -62,6 +64,7 @@ PracticeBoard::PracticeBoard(AppContext& ctx) : PracticeBoardBase(ctx, wideDesig
     canvas->add(studioLabel);
     studioLabel->lower();
     picturePane->hide();
+    installKeys();
     showCurrentQuestion();
 }
 
@@ -72,43 +75,46 @@ void PracticeBoard::ShowWideQuestion() {
         ShowQuestionPicture(*rs, *picturePane);
     else
         picturePane->hide();
-    if (currentType() == 6)
+    if (questionType(currentType()) && questionType(currentType())->tallText)
         setTallLayout();
     else
         setShortLayout();
     drawView();
 }
 
-// The places of the picture pane, the header row and rows A and B, in canvas units.
+// The question text at its usual place, below the picture pane (or the studio title).
+void PracticeBoard::placeQuestionBelowPane() {
+    const double unit = canvas->unitsPerTwipY();
+    canvas->place(questionFrame, {240, 2640 * unit, 12255, 1695 * unit});
+    canvas->place(questionArea, {360, 2760 * unit, 12075, 1575 * unit});
+}
+
+// The places of the picture pane, the header row and the options, in canvas units.
 void PracticeBoard::setShortLayout() {
     canvas->place(picturePane, {293, 121.178, 12135, 2075.468});
-    canvas->place(questionFrame, {240, 2640 * 10408.0 / 10305, 12255, 1695 * 10408.0 / 10305});
-    canvas->place(questionArea, {360, 2760 * 10408.0 / 10305, 12075, 1575 * 10408.0 / 10305});
+    placeQuestionBelowPane();
     for (Label* l : {clockLabel, headerLabel, rateLabel})
         canvas->setTop(l, 2312.709);
     canvas->setTop(markBox, 2302.709);
-    canvas->setTop(optionRows[0], 4484.378);
-    canvas->setTop(optionRows[1], 5120.675);
-    canvas->setTop(optionButtons[0], 4605.418);
-    canvas->setTop(optionButtons[1], 5256.843);
+    view->setOptionTop(view->designedOptionTop());
 }
 
 void PracticeBoard::setTallLayout() {
     canvas->place(picturePane, {293, 121.178, 12135, 5000});
     // The tall pane would cover the question text: when it shows a picture,
-    // the question goes to the top and the picture below it.
+    // the question goes to the top and the picture below it. Without one the
+    // studio title shows and the question keeps its usual place.
     if (!picturePane->isHidden()) {
         canvas->place(questionFrame, {240, 121.178, 12255, 1711.6});
         canvas->place(questionArea, {360, 242.356, 12075, 1590.4});
         canvas->place(picturePane, {293, 1860, 12135, 3261.178});
+    } else {
+        placeQuestionBelowPane();
     }
     for (Label* l : {clockLabel, headerLabel, rateLabel})
         canvas->setTop(l, 5305.647);
     canvas->setTop(markBox, 5305.647);
-    canvas->setTop(optionRows[0], 5787.072);
-    canvas->setTop(optionRows[1], 6438.496);
-    canvas->setTop(optionButtons[0], 5887.072);
-    canvas->setTop(optionButtons[1], 6538.496);
+    view->setOptionTop(5787.072);
 }
 
 } // namespace quillon

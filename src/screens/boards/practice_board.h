@@ -22,6 +22,7 @@ protected:
     void showQuestion() override { ShowWideQuestion(); }
 
 private:
+    void placeQuestionBelowPane();
     void setShortLayout();
     void setTallLayout();
 };

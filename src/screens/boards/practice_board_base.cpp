@@ -1,13 +1,11 @@
 #include "practice_board_base.h"
 
-#include "core/codec.h"
-#include "core/scoring.h"
+#include "core/question_types.h"
 #include "core/store.h"
 #include "core/stores.h"
 #include "screens/common/pictures.h"
 #include "screens/selection/builders.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,10 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 
-#include <algorithm>
 #include <cmath>
 
 namespace quillon {
@@ -31,52 +27,24 @@ constexpr quint32 kDarkGreen = 0x00008000;
 // Countdown lengths the seconds boxes accept.
 constexpr int kShortestCountdownMs = 1000;
 constexpr int kLongestCountdownMs = 60000;
-
-const QString kOptionLetters = QStringLiteral("ABCDE");
-
-quint32 bgr(qint32 colour) { return static_cast<quint32>(colour); }
-
-void setBack(QWidget* w, qint32 colour) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, bgrColour(bgr(colour)));
-    pal.setColor(QPalette::Button, bgrColour(bgr(colour)));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void setFore(QWidget* w, qint32 colour) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, bgrColour(bgr(colour)));
-    w->setPalette(pal);
-}
-
-QString fieldText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-QString counterText(const QVariant& v) { return QString::number(std::llround(v.toDouble() - 1)); }
-
-// Multiple and indefinite questions are answered with tick boxes and a confirm.
-bool isTickBoxType(int tx) { return tx == 2 || tx == 5; }
+// How soon a countdown that waited for a box looks again.
+constexpr int kWaitForBoxMs = 250;
 
 } // namespace
 
-QString elapsedTimeText(qint64 seconds) {
-    if (seconds < 0)
-        seconds = 0;
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-int practiceRateOf(int firstRight, int firstTries) {
-    if (firstTries <= 0)
-        return 0;
-    return percentOf(firstRight, firstTries);
-}
-
 PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign& d, bool wide)
-    : ctx_(ctx), wide_(wide) {
-    SessionState& s = ctx_.state;
+    : ctx_(ctx), practice_(ctx.state), wide_(wide) {
+    const SessionState& s = ctx_.state;
+    buildControls(d);
+    setWindowTitle(s.paperTitle + QStringLiteral("——共") + QString::number(s.questionCount) + QStringLiteral("题  ") +
+                   s.studioTitle + QStringLiteral("  机号：") + s.machineName);
+    setWindowIcon(pictures::appIcon());
+    applyColours();
+    centreOnScreen(this);
+    connectControls();
+}
+
+void PracticeBoardBase::buildControls(const PracticeBoardDesign& d) {
     FormBuilder ui(this);
     ui.setResizableClientSize(d.clientTwips.width(), d.clientTwips.height());
     canvas = new BoardCanvas(this, d.canvas, d.clientTwips);
@@ -93,46 +61,25 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
                  {.font = QStringLiteral("黑体"), .points = d.ratePoints, .bold = true, .align = Qt::AlignLeft});
     clockLabel = ui.label(QStringLiteral("clockLabel"), d.clock, text);
     markBox = ui.tickBox(QStringLiteral("markBox"), d.mark, small, QStringLiteral("标记本题"));
-    questionFrame = ui.label(QStringLiteral("questionFrame"), d.frame, text);
-    questionArea = ui.textScrollArea(QStringLiteral("questionArea"), d.question);
-    questionLabel = ui.label(QStringLiteral("questionLabel"), d.question, text);
-    questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    questionArea->setWidget(questionLabel);
-    for (int i = 0; i < 5; ++i) {
-        const TwipRect button{d.optionLeft, d.optionTops[static_cast<size_t>(i)], 255, 255};
-        optionButtons[static_cast<size_t>(i)] =
-            ui.optionButton(QStringLiteral("optionButtons[%1]").arg(i), button, small);
-        optionBoxes[static_cast<size_t>(i)] =
-            ui.tickBox(QStringLiteral("optionBoxes[%1]").arg(i), button, small, QString());
-        optionRows[static_cast<size_t>(i)] =
-            ui.label(QStringLiteral("optionRows[%1]").arg(i),
-                     {d.rowLeft, d.optionTops[static_cast<size_t>(i)], d.rowWidth, 555}, text);
-        optionRows[static_cast<size_t>(i)]->setToolTip(
-            QStringLiteral("单击或按 %1 键（或 %2 键）选择此项").arg(kOptionLetters[i]).arg(i + 1));
-    }
+    view = new QuestionView(this, *canvas, d.view);
+    questionFrame = view->questionFrame;
+    questionArea = view->questionArea;
+    questionLabel = view->questionLabel;
+    optionButtons = view->optionButtons;
+    optionBoxes = view->optionBoxes;
+    optionRows = view->optionRows;
+    explanationArea = view->explanationArea;
+    explanationLabel = view->explanationLabel;
     rightMark = ui.label(QStringLiteral("rightMark"), d.rightMark, {mark}, QStringLiteral("√"));
     rightMark->setForeColour(kDarkGreen);
     wrongMark = ui.label(QStringLiteral("wrongMark"), d.wrongMark, {mark}, QStringLiteral("×"));
     wrongMark->setForeColour(kRed);
-    rightMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    wrongMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    rightMark->hide();
-    wrongMark->hide();
+    for (Label* m : {rightMark, wrongMark}) {
+        m->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m->hide();
+    }
 
-    pageTurnBox = ui.tickBox(QStringLiteral("pageTurnBox"), d.pageTurnBox, small, QStringLiteral("自动翻页       秒"));
-    pageTurnSeconds = ui.comboBox(QStringLiteral("pageTurnSeconds"), d.pageTurnSeconds, small,
-                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
-                                  QStringLiteral("1"), true);
-    autoConfirmBox =
-        ui.tickBox(QStringLiteral("autoConfirmBox"), d.autoConfirmBox, small, QStringLiteral("多选判断       秒"));
-    autoConfirmSeconds =
-        ui.comboBox(QStringLiteral("autoConfirmSeconds"), d.autoConfirmSeconds, small,
-                    {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, QStringLiteral("3"), true);
-    // The seconds box sits in the gap of its tick box's caption. The caption's
-    // spaces are drawn as half-width (en) spaces, as wide as the old Chinese
-    // system font drew them, so that "秒" stays clear of the box.
-    for (QCheckBox* box : {pageTurnBox, autoConfirmBox})
-        box->setText(box->text().replace(u' ', QChar(0x2002)));
+    buildCountdowns(ui, d, small);
     previousButton = ui.button(QStringLiteral("previousButton"), d.previous, command, QStringLiteral("上一题"));
     nextButton = ui.button(QStringLiteral("nextButton"), d.next, command, QStringLiteral("下一题"));
     confirmButton = ui.button(QStringLiteral("confirmButton"), d.confirm, command, QStringLiteral("确定"));
@@ -152,44 +99,41 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
                                    pictures::calculator(d.calculator.pixels().size()));
     calculatorPicture->setScaledContents(true);
     calculatorPicture->setToolTip(QStringLiteral("计算器"));
-    explanationArea = ui.textScrollArea(QStringLiteral("explanationArea"), d.explanation);
-    explanationLabel = ui.label(QStringLiteral("explanationLabel"), d.explanation, text);
-    explanationLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    explanationArea->setWidget(explanationLabel);
+    // Every listed control follows the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             calculatorPicture, clockLabel, headerLabel, editorLink, rateLabel, rightMark, wrongMark, colourLink,
+             pageTurnBox, autoConfirmBox, soundBox, boldBox, previousButton, nextButton, confirmButton, handInButton})
+        canvas->add(w);
+    canvas->add(markBox, BoardCanvas::Fit::KeepHeight);
+    for (QComboBox* box : {pageTurnSeconds, autoConfirmSeconds, textSizeBox})
+        canvas->add(box, BoardCanvas::Fit::KeepSize);
+    canvas->attachTextControls(textSizeBox, boldBox);
+}
+
+// 自动翻页 and 多选判断 with their seconds boxes, and the board's timers.
+void PracticeBoardBase::buildCountdowns(FormBuilder& ui, const PracticeBoardDesign& d, const Look& small) {
+    pageTurnBox = ui.tickBox(QStringLiteral("pageTurnBox"), d.pageTurnBox, small, QStringLiteral("自动翻页       秒"));
+    pageTurnSeconds = ui.comboBox(QStringLiteral("pageTurnSeconds"), d.pageTurnSeconds, small,
+                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+                                  QStringLiteral("1"), true);
+    autoConfirmBox =
+        ui.tickBox(QStringLiteral("autoConfirmBox"), d.autoConfirmBox, small, QStringLiteral("多选判断       秒"));
+    autoConfirmSeconds =
+        ui.comboBox(QStringLiteral("autoConfirmSeconds"), d.autoConfirmSeconds, small,
+                    {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, QStringLiteral("3"), true);
+    // The seconds box sits in the gap of its tick box's caption. The caption's
+    // spaces are drawn as half-width (en) spaces, as wide as the old Chinese
+    // system font drew them, so that "秒" stays clear of the box.
+    for (QCheckBox* box : {pageTurnBox, autoConfirmBox})
+        box->setText(box->text().replace(u' ', QChar(0x2002)));
     clockTimer = ui.timer(QStringLiteral("clockTimer"), 1000);
     pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), pageTurnMs_, false);
     autoConfirmTimer = ui.timer(QStringLiteral("autoConfirmTimer"), autoConfirmMs_, false);
     pageTurnTimer->setSingleShot(true);
     autoConfirmTimer->setSingleShot(true);
+}
 
-    optionGroup_ = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i)
-        optionGroup_->addButton(optionButtons[static_cast<size_t>(i)], i);
-
-    // Every listed control follows the window.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             calculatorPicture, questionFrame, questionArea, clockLabel, headerLabel, editorLink, rateLabel, rightMark,
-             wrongMark, colourLink, explanationArea, pageTurnBox, autoConfirmBox, soundBox, boldBox, previousButton,
-             nextButton, confirmButton, handInButton})
-        canvas->add(w);
-    for (int i = 0; i < 5; ++i) {
-        canvas->add(optionRows[static_cast<size_t>(i)]);
-        canvas->add(optionButtons[static_cast<size_t>(i)]);
-        canvas->add(optionBoxes[static_cast<size_t>(i)]);
-    }
-    canvas->add(markBox, BoardCanvas::Fit::KeepHeight);
-    for (QComboBox* box : {pageTurnSeconds, autoConfirmSeconds, textSizeBox})
-        canvas->add(box, BoardCanvas::Fit::KeepSize);
-    canvas->governTexts(
-        {questionLabel, explanationLabel, optionRows[0], optionRows[1], optionRows[2], optionRows[3], optionRows[4]});
-    canvas->attachTextControls(textSizeBox, boldBox);
-
-    setWindowTitle(s.paperTitle + QStringLiteral("——共") + QString::number(s.questionCount) + QStringLiteral("题  ") +
-                   s.studioTitle + QStringLiteral("  机号：") + s.machineName);
-    setWindowIcon(pictures::appIcon());
-    applyColours();
-    centreOnScreen(this);
-
+void PracticeBoardBase::connectControls() {
     for (int i = 0; i < 5; ++i) {
         connect(optionButtons[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { chooseOption(i); });
         connect(optionBoxes[static_cast<size_t>(i)], &QCheckBox::clicked, this, [this, i] { clickOptionBox(i); });
@@ -217,320 +161,133 @@ PracticeBoardBase::PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign&
         if (autoConfirmTimer->isActive())
             autoConfirmTimer->start(autoConfirmMs_);
     });
+}
 
-    // Keyboard answering. Text boxes keep the keys they edit with.
-    for (int i = 0; i < 5; ++i) {
-        for (const QKeySequence& key : {QKeySequence(Qt::Key_A + i), QKeySequence(Qt::Key_1 + i)}) {
-            auto* shortcut = new QShortcut(key, this);
-            connect(shortcut, &QShortcut::activated, this, [this, i] {
-                if (optionRows[static_cast<size_t>(i)]->isVisible())
-                    clickOptionRow(i);
-            });
-        }
-    }
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (confirmButton->isVisible())
-                confirm();
-        });
-    }
-    connect(new QShortcut(QKeySequence(Qt::Key_Left), this), &QShortcut::activated, this, &PracticeBoardBase::previous);
-    connect(new QShortcut(QKeySequence(Qt::Key_Right), this), &QShortcut::activated, this, &PracticeBoardBase::next);
+// Keyboard answering, once every control of the board (the wide board's too) is there.
+void PracticeBoardBase::installKeys() {
+    installAnswerKeys(this, {.choose =
+                                 [this](int i) {
+                                     if (optionRows[static_cast<size_t>(i)]->isVisible())
+                                         clickOptionRow(i);
+                                 },
+                             .confirm =
+                                 [this] {
+                                     if (confirmButton->isVisible())
+                                         confirm();
+                                 },
+                             .previous = [this] { previous(); },
+                             .next = [this] { next(); }});
 }
 
 PracticeBoardBase::~PracticeBoardBase() = default;
 
 void PracticeBoardBase::applyColours() {
     const SessionState& s = ctx_.state;
-    setBack(this, s.FMcolor);
+    setBackColour(this, static_cast<quint32>(s.FMcolor));
     for (QWidget* w : std::initializer_list<QWidget*>{pageTurnBox, autoConfirmBox, markBox, soundBox, boldBox})
-        setBack(w, s.FMcolor);
-    for (int i = 0; i < 5; ++i) {
-        setBack(optionBoxes[static_cast<size_t>(i)], s.FMcolor);
-        setBack(optionButtons[static_cast<size_t>(i)], s.FMcolor);
-        setFore(optionRows[static_cast<size_t>(i)], s.ColorXz);
-        setRowColour(i, rowColours_[static_cast<size_t>(i)]);
-    }
-    setBack(questionLabel, s.TMcolor);
-    setBack(questionFrame, s.TMcolor);
-    setFore(questionLabel, s.ColorTz);
-    setFore(explanationLabel, s.ColorJz);
+        setBackColour(w, static_cast<quint32>(s.FMcolor));
+    view->applyColours(s);
     for (QWidget* w : std::initializer_list<QWidget*>{pageTurnBox, autoConfirmBox, markBox, soundBox, boldBox,
                                                       clockLabel, headerLabel, editorLink, colourLink})
-        setFore(w, s.ColorDz);
-    setFore(rateLabel, s.ColorSz);
-}
-
-void PracticeBoardBase::setRowColour(int i, RowColour colour) {
-    const SessionState& s = ctx_.state;
-    rowColours_[static_cast<size_t>(i)] = colour;
-    qint32 c = s.TBcolor;
-    switch (colour) {
-    case RowColour::Plain:
-        c = s.TBcolor;
-        break;
-    case RowColour::Ticked:
-        c = s.YXcolor;
-        break;
-    case RowColour::Right:
-        c = s.DDcolor;
-        break;
-    case RowColour::Wrong:
-        c = s.DCcolor;
-        break;
-    }
-    setBack(optionRows[static_cast<size_t>(i)], c);
-}
-
-bool PracticeBoardBase::hasRow() const {
-    const Recordset* rs = ctx_.state.sessionRs.get();
-    return rs && rs->isOpen() && !rs->bof() && !rs->eof();
-}
-
-int PracticeBoardBase::currentType() const {
-    return hasRow() ? ctx_.state.sessionRs->value(QStringLiteral("tx")).toInt() : 0;
+        setTextColour(w, static_cast<quint32>(s.ColorDz));
+    setTextColour(rateLabel, static_cast<quint32>(s.ColorSz));
 }
 
 void PracticeBoardBase::showCurrentQuestion() {
     try {
         showQuestion();
-    } catch (const StoreError& e) {
-        reportStoreError(e);
+    } catch (const StoreError&) {
+        reportStoreError();
     }
+}
+
+AnswerStyle PracticeBoardBase::currentStyle() const {
+    const QuestionTypeInfo* type = questionType(currentType());
+    // A code no bank should hold is answered as a single choice.
+    return type ? type->answeredBy : AnswerStyle::OneOption;
 }
 
 void PracticeBoardBase::drawView() {
-    SessionState& s = ctx_.state;
-    if (!hasRow()) {
-        commonFirstSteps();
-        headerLabel->clear();
-        questionLabel->clear();
-        for (Label* row : optionRows)
-            row->clear();
-        confirmButton->hide();
-        return;
-    }
-    Recordset& rs = *s.sessionRs;
-    const QString suffix = QStringLiteral(" (试题号") + fieldText(rs.value(QStringLiteral("id"))) +
-                           QStringLiteral("，已做") + counterText(rs.value(QStringLiteral("selnum"))) +
-                           QStringLiteral("次，") + QStringLiteral("做对") +
-                           counterText(rs.value(QStringLiteral("rightnum"))) + QStringLiteral("次)");
-    markBox->setChecked(rs.value(QStringLiteral("bz")).toBool());
-    switch (rs.value(QStringLiteral("tx")).toInt()) {
-    case 2:
-        headerLabel->setText(QStringLiteral("多项选择") + suffix);
-        showPracticeMulti();
-        confirmButton->show();
-        break;
-    case 3:
-        headerLabel->setText(QStringLiteral("判断题") + suffix);
-        showPracticeTwoWay(QStringLiteral("A、正确"), QStringLiteral("B、错误"));
-        confirmButton->hide();
-        break;
-    case 5:
-        headerLabel->setText(QStringLiteral("案例分析") + suffix);
-        showPracticeMulti();
-        confirmButton->show();
-        break;
-    case 6:
-        headerLabel->setText(QStringLiteral("计算分析") + suffix);
-        showPracticeTwoWay(QStringLiteral("A、会做"), QStringLiteral("B、不会"));
-        confirmButton->hide();
-        break;
-    default:
-        headerLabel->setText(QStringLiteral("单项选择") + suffix);
-        showPracticeSingle();
-        confirmButton->hide();
-        break;
-    }
-}
-
-void PracticeBoardBase::commonFirstSteps() {
     rightMark->hide();
     wrongMark->hide();
-    explanationLabel->clear();
-}
-
-void PracticeBoardBase::showQuestionText() {
-    Recordset& rs = *ctx_.state.sessionRs;
-    questionLabel->setText(QString::number(rs.absolutePosition()) + QStringLiteral("、") +
-                           DecodeText(fieldText(rs.value(QStringLiteral("tm"))), ctx_.state.questionKey));
-}
-
-void PracticeBoardBase::showOptionCaptions(bool boxes) {
-    Recordset& rs = *ctx_.state.sessionRs;
-    for (int i = 0; i < 4; ++i)
-        optionRows[static_cast<size_t>(i)]->setText(kOptionLetters[i] + QStringLiteral("、") +
-                                                    fieldText(rs.value(QString(kOptionLetters[i]))));
-    const QString e = fieldText(rs.value(QStringLiteral("E")));
-    optionRows[4]->setText(QStringLiteral("E、") + e);
-    const bool showE = !e.isEmpty();
-    optionRows[4]->setVisible(showE);
-    (boxes ? static_cast<QWidget*>(optionBoxes[4]) : optionButtons[4])->setVisible(showE);
-    (boxes ? static_cast<QWidget*>(optionButtons[4]) : optionBoxes[4])->hide();
-}
-
-void PracticeBoardBase::deselectOptions() {
-    optionGroup_->setExclusive(false);
-    for (QRadioButton* b : optionButtons)
-        b->setChecked(false);
-    optionGroup_->setExclusive(true);
-}
-
-void PracticeBoardBase::showPracticeSingle() {
-    commonFirstSteps();
-    for (int i = 0; i < 4; ++i)
-        optionButtons[static_cast<size_t>(i)]->show();
-    optionRows[2]->show();
-    optionRows[3]->show();
-    for (QCheckBox* b : optionBoxes)
-        b->hide();
-    for (int i = 0; i < 5; ++i)
-        setRowColour(i, RowColour::Plain);
-    deselectOptions();
-    showQuestionText();
-    showOptionCaptions(false);
-    SessionState& s = ctx_.state;
-    s.currentPos = s.sessionRs->absolutePosition();
-    const QString given = s.givenAnswers[s.currentPos];
-    if (!given.isEmpty())
-        selectStoredOption(given.at(0).digitValue() - 1);
-}
-
-void PracticeBoardBase::showPracticeMulti() {
-    commonFirstSteps();
-    for (QRadioButton* b : optionButtons)
-        b->hide();
-    optionRows[2]->show();
-    optionRows[3]->show();
-    for (int i = 0; i < 4; ++i)
-        optionBoxes[static_cast<size_t>(i)]->show();
-    for (int i = 0; i < 5; ++i) {
-        setRowColour(i, RowColour::Plain);
-        optionBoxes[static_cast<size_t>(i)]->setChecked(false);
+    view->setExplanation({});
+    if (!hasRow()) {
+        headerLabel->clear();
+        questionLabel->clear();
+        view->hideOptions();
+        confirmButton->hide();
+        return;
     }
-    showQuestionText();
-    showOptionCaptions(true);
-    SessionState& s = ctx_.state;
-    s.currentPos = s.sessionRs->absolutePosition();
-    const QString given = s.givenAnswers[s.currentPos];
+    const AnswerStyle style = currentStyle();
+    headerLabel->setText(practice_.header());
+    markBox->setChecked(ctx_.state.sessionRs->value(QStringLiteral("bz")).toBool());
+    view->setQuestionText(practice_.questionText());
+    view->showOptions(style, optionCaptions(style, *ctx_.state.sessionRs));
+    confirmButton->setVisible(style == AnswerStyle::Ticks);
+    ctx_.state.currentPos = ctx_.state.sessionRs->absolutePosition();
+    showGivenAnswer(style);
+}
+
+// The answer given in this pass, redrawn with its marks.
+void PracticeBoardBase::showGivenAnswer(AnswerStyle style) {
+    const QString given = practice_.givenAnswer();
     if (given.isEmpty())
         return;
-    const QString& code = s.correctAnswers[s.currentPos];
-    (given == code ? rightMark : wrongMark)->show();
+    if (style != AnswerStyle::Ticks) {
+        // Selecting the stored option again redraws its marks as a repeated answer.
+        const int i = given.at(0).digitValue() - 1;
+        if (i < 0 || i > 4)
+            return;
+        optionButtons[static_cast<size_t>(i)]->setChecked(true);
+        takeAnswer(given, false);
+        return;
+    }
     for (QChar c : given) {
         const int i = c.digitValue() - 1;
-        if (i < 0 || i > 4)
-            continue;
-        optionBoxes[static_cast<size_t>(i)]->setChecked(true);
-        setRowColour(i, code.contains(c) ? RowColour::Right : RowColour::Wrong);
+        if (i >= 0 && i <= 4)
+            optionBoxes[static_cast<size_t>(i)]->setChecked(true);
     }
-    explanationLabel->setText(explanationText());
+    showMarks(given);
+    view->setExplanation(practice_.explanation());
 }
 
-void PracticeBoardBase::showPracticeTwoWay(const QString& first, const QString& second) {
-    commonFirstSteps();
-    optionButtons[0]->show();
-    optionButtons[1]->show();
-    for (int i = 2; i < 5; ++i) {
-        optionButtons[static_cast<size_t>(i)]->hide();
-        optionRows[static_cast<size_t>(i)]->hide();
+// Each chosen row right or wrong, and the big mark.
+void PracticeBoardBase::showMarks(const QString& given) {
+    const QString code = practice_.correctAnswer();
+    for (int k = 0; k < 5; ++k)
+        view->setRowColour(k, RowColour::Plain);
+    for (QChar c : given) {
+        const int i = c.digitValue() - 1;
+        if (i >= 0 && i <= 4)
+            view->setRowColour(i, code.contains(c) ? RowColour::Right : RowColour::Wrong);
     }
-    for (QCheckBox* b : optionBoxes)
-        b->hide();
-    setRowColour(0, RowColour::Plain);
-    setRowColour(1, RowColour::Plain);
-    deselectOptions();
-    showQuestionText();
-    optionRows[0]->setText(first);
-    optionRows[1]->setText(second);
-    SessionState& s = ctx_.state;
-    s.currentPos = s.sessionRs->absolutePosition();
-    const QString given = s.givenAnswers[s.currentPos];
-    if (given.isEmpty())
-        return;
-    const int i = given.at(0).digitValue() - 1;
-    selectStoredOption(i);
-    explanationLabel->setText(explanationText());
-    const bool right = given == s.correctAnswers[s.currentPos];
-    if (i >= 0 && i < 5)
-        setRowColour(i, right ? RowColour::Right : RowColour::Wrong);
+    const bool right = given == code;
     rightMark->setVisible(right);
     wrongMark->setVisible(!right);
-}
-
-// Selecting the stored option again redraws its marks as a repeated answer.
-void PracticeBoardBase::selectStoredOption(int i) {
-    if (i < 0 || i > 4)
-        return;
-    optionButtons[static_cast<size_t>(i)]->setChecked(true);
-    checkChosenOption(i);
-}
-
-QString PracticeBoardBase::explanationText() const {
-    const SessionState& s = ctx_.state;
-    const Recordset& rs = *s.sessionRs;
-    const QString jx = fieldText(rs.value(QStringLiteral("jx")));
-    if (jx.isEmpty())
-        return AnswerLetters(s);
-    return AnswerLetters(s) + DecodeText(jx, s.explanationKey) + fieldText(rs.value(QStringLiteral("zsd")));
 }
 
 void PracticeBoardBase::chooseOption(int i) {
-    if (!hasRow())
-        return;
-    try {
-        checkChosenOption(i);
-    } catch (const StoreError& e) {
-        reportStoreError(e);
-    }
+    if (hasRow() && i >= 0 && i <= 4)
+        takeAnswer(QString::number(i + 1), false);
 }
 
-void PracticeBoardBase::checkChosenOption(int i) {
-    SessionState& s = ctx_.state;
-    for (int k = 0; k < 5; ++k)
-        setRowColour(k, RowColour::Plain);
-    s.currentPos = s.sessionRs->absolutePosition();
-    s.alreadyAnswered = !s.givenAnswers[s.currentPos].isEmpty();
-    s.givenAnswers[s.currentPos] = QString::number(i + 1);
-    const bool right = s.givenAnswers[s.currentPos] == s.correctAnswers[s.currentPos];
-    setRowColour(i, right ? RowColour::Right : RowColour::Wrong);
-    rightMark->setVisible(right);
-    wrongMark->setVisible(!right);
-    if (!s.alreadyAnswered) {
-        playSound(right);
-        countAnswer(right);
-    }
+// Marks an answer, counts a first one, and shows the rate and the explanation.
+void PracticeBoardBase::takeAnswer(const QString& code, bool soundAlways) {
+    const PracticeSession::Mark mark = practice_.answer(code);
+    showMarks(code);
+    if (mark.first || soundAlways)
+        playSound(mark.right);
+    reportUnstored(mark);
     updateRate();
-    explanationLabel->setText(explanationText());
+    view->setExplanation(practice_.explanation());
 }
 
-// A first answer in this pass: the counts and the bank row's history, which
-// is stored at once (one write), before the learner can do anything else.
-void PracticeBoardBase::countAnswer(bool right) {
-    SessionState& s = ctx_.state;
-    Recordset& rs = *s.sessionRs;
-    ++s.firstTryCount;
-    ++s.answeredCount;
-    if (right) {
-        ++s.firstRightCount;
-        rs.setValue(QStringLiteral("havesel"), 0);
-        rs.setValue(QStringLiteral("rightnum"), rs.value(QStringLiteral("rightnum")).toDouble() + 1);
-    }
-    rs.setValue(QStringLiteral("selnum"), rs.value(QStringLiteral("selnum")).toDouble() + 1);
-    storeRow();
+void PracticeBoardBase::reportUnstored(const PracticeSession::Mark& mark) {
+    if (!mark.stored)
+        reportStoreError();
 }
 
-void PracticeBoardBase::storeRow() {
-    try {
-        ctx_.state.sessionRs->update();
-    } catch (const StoreError& e) {
-        reportStoreError(e);
-    }
-}
-
-void PracticeBoardBase::reportStoreError(const StoreError&) {
+void PracticeBoardBase::reportStoreError() {
     // Said once per practice: the learner may go on, the history is not kept.
     if (storeErrorShown_)
         return;
@@ -543,10 +300,9 @@ void PracticeBoardBase::reportStoreError(const StoreError&) {
 }
 
 void PracticeBoardBase::updateRate() {
-    const SessionState& s = ctx_.state;
-    if (s.firstTryCount < 1)
+    if (!practice_.anyAnswered())
         return;
-    practiceRate_ = practiceRateOf(s.firstRightCount, s.firstTryCount);
+    practiceRate_ = practice_.rate();
     rateLabel->setText(QStringLiteral("首正率：") + QString::number(practiceRate_) + QStringLiteral("%"));
 }
 
@@ -560,10 +316,10 @@ void PracticeBoardBase::playSound(bool right) {
 void PracticeBoardBase::clickOptionRow(int i) {
     if (!hasRow() || i < 0 || i > 4)
         return;
-    if (isTickBoxType(currentType())) {
+    if (currentStyle() == AnswerStyle::Ticks) {
         QCheckBox* box = optionBoxes[static_cast<size_t>(i)];
         box->setChecked(!box->isChecked());
-        setRowColour(i, box->isChecked() ? RowColour::Ticked : RowColour::Plain);
+        clickOptionBox(i);
         if (autoConfirmBox->isChecked())
             startAutoConfirm();
         return;
@@ -577,39 +333,14 @@ void PracticeBoardBase::clickOptionRow(int i) {
 }
 
 void PracticeBoardBase::clickOptionBox(int i) {
-    setRowColour(i, optionBoxes[static_cast<size_t>(i)]->isChecked() ? RowColour::Ticked : RowColour::Plain);
+    view->setRowColour(i, optionBoxes[static_cast<size_t>(i)]->isChecked() ? RowColour::Ticked : RowColour::Plain);
 }
 
 void PracticeBoardBase::confirm() {
     autoConfirmTimer->stop();
     if (!hasRow())
         return;
-    SessionState& s = ctx_.state;
-    s.currentPos = s.sessionRs->absolutePosition();
-    const QString& code = s.correctAnswers[s.currentPos];
-    QString answer;
-    for (int k = 0; k < 5; ++k) {
-        if (!optionBoxes[static_cast<size_t>(k)]->isChecked())
-            continue;
-        const QString digit = QString::number(k + 1);
-        answer += digit;
-        setRowColour(k, code.contains(digit) ? RowColour::Right : RowColour::Wrong);
-    }
-    s.alreadyAnswered = !s.givenAnswers[s.currentPos].isEmpty();
-    s.givenAnswers[s.currentPos] = answer;
-    const bool right = answer == code;
-    rightMark->setVisible(right);
-    wrongMark->setVisible(!right);
-    playSound(right);
-    if (!s.alreadyAnswered) {
-        try {
-            countAnswer(right);
-        } catch (const StoreError& e) {
-            reportStoreError(e);
-        }
-    }
-    updateRate();
-    explanationLabel->setText(explanationText());
+    takeAnswer(view->chosenCode(AnswerStyle::Ticks), true);
     if (pageTurnBox->isChecked())
         startPageTurn();
     else
@@ -631,15 +362,22 @@ void PracticeBoardBase::startPageTurn() { pageTurnTimer->start(lengthOf(pageTurn
 
 void PracticeBoardBase::startAutoConfirm() { autoConfirmTimer->start(lengthOf(autoConfirmSeconds, autoConfirmMs_)); }
 
+// A page turn that runs out while a box waits is dropped: the learner has
+// turned to the box (交卷, a report) and answers it first.
 void PracticeBoardBase::pageTurnRunsOut() {
     pageTurnTimer->stop();
-    if (isVisible())
+    if (isVisible() && !finishing_ && !boxOpen())
         next();
 }
 
+// The ticked answer is confirmed once the box is answered.
 void PracticeBoardBase::autoConfirmRunsOut() {
+    if (boxOpen()) {
+        autoConfirmTimer->start(kWaitForBoxMs);
+        return;
+    }
     autoConfirmTimer->stop();
-    if (isVisible())
+    if (isVisible() && !finishing_)
         confirm();
 }
 
@@ -662,8 +400,8 @@ void PracticeBoardBase::previous() {
         if (rs->bof() && rs->recordCount() > 0)
             rs->moveFirst();
         showQuestion();
-    } catch (const StoreError& e) {
-        reportStoreError(e);
+    } catch (const StoreError&) {
+        reportStoreError();
     }
 }
 
@@ -680,8 +418,8 @@ void PracticeBoardBase::next() {
             showQuestion();
             return;
         }
-    } catch (const StoreError& e) {
-        reportStoreError(e);
+    } catch (const StoreError&) {
+        reportStoreError();
         return;
     }
     if (rs->recordCount() > 0)
@@ -690,7 +428,7 @@ void PracticeBoardBase::next() {
 
 void PracticeBoardBase::endOfList() {
     SessionState& s = ctx_.state;
-    if (s.firstRightCount >= s.questionCount) {
+    if (practice_.allRight()) {
         ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("恭喜你，已全部正确！"));
         finishNow();
         return;
@@ -704,7 +442,9 @@ void PracticeBoardBase::endOfList() {
 
 void PracticeBoardBase::handIn() {
     SessionState& s = ctx_.state;
-    if (s.firstRightCount >= s.questionCount) {
+    if (finishing_)
+        return;
+    if (practice_.allRight()) {
         ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("恭喜你，已全部正确！"));
         finishNow();
         return;
@@ -779,20 +519,12 @@ void PracticeBoardBase::finishPractice() {
     clockTimer->stop();
     pageTurnTimer->stop();
     autoConfirmTimer->stop();
-    s.score = practiceRate_;
-    s.correctedScore = 0;
-    s.timeUsedText = elapsedTimeText(elapsedSeconds);
-    SaveScoreRow(s, ctx_.platform.clock.now());
-    s.score = 0;
-    s.correctedScore = 0;
-    try {
-        if (s.sessionRs)
-            s.sessionRs->close();
-    } catch (const StoreError&) {
-        // The last row's history could not be written; the practice ends all the same.
-    }
-    s.sessionRs.reset();
-    CloseBankDb(s);
+    if (!practice_.finish(elapsedSeconds, ctx_.platform.clock.now()))
+        ctx_.platform.messages.show(this, s.studioTitle,
+                                    QStringLiteral("无法写入成绩文件（文件可能是只读的或已被移走），"
+                                                   "本次练习的成绩没有保存。"),
+                                    MessageButtons::Ok, MessageIcon::Warning);
+    // The board goes once this event is over, never under a box it parents.
     close();
     showOrReport(ctx_, Screen::MainBoard);
 }
@@ -811,15 +543,8 @@ void PracticeBoardBase::tickClock() {
 }
 
 void PracticeBoardBase::markQuestion(bool marked) {
-    if (!hasRow())
-        return;
-    try {
-        ctx_.state.sessionRs->setValue(QStringLiteral("bz"), marked);
-    } catch (const StoreError& e) {
-        reportStoreError(e);
-        return;
-    }
-    storeRow();
+    if (!practice_.mark(marked))
+        reportStoreError();
 }
 
 void PracticeBoardBase::openLinkedScreen(Screen screen) {

@@ -4,16 +4,17 @@
 // redo passes and the end of a practice.
 #pragma once
 
+#include "core/practice_session.h"
 #include "platform/form.h"
 #include "screens/boards/board_canvas.h"
 #include "screens/common/context.h"
+#include "screens/common/question_view.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -23,30 +24,19 @@ class QTimer;
 
 namespace quillon {
 
-class StoreError;
-
 // Where one practice board puts its shared controls, in twips at its designed size.
 struct PracticeBoardDesign {
     QSizeF canvas;     // canvas units
     QSize clientTwips; // designed client area
-    TwipRect header, rate, clock, mark, frame, question, rightMark, wrongMark;
-    int optionLeft;
-    std::array<int, 5> optionTops;
-    int rowLeft;
-    int rowWidth;
+    TwipRect header, rate, clock, mark, rightMark, wrongMark;
+    QuestionViewDesign view;
     TwipRect pageTurnBox, pageTurnSeconds, autoConfirmBox, autoConfirmSeconds;
     TwipRect previous, next, confirm, handIn;
-    TwipRect bold, textSize, sound, colourLink, editorLink, calculator, explanation;
+    TwipRect bold, textSize, sound, colourLink, editorLink, calculator;
     double ratePoints;
     QString soundCaption, colourCaption, editorCaption;
     QStringList textSizes;
 };
-
-// h:mm:ss with unpadded hours (307 seconds give 0:05:07).
-QString elapsedTimeText(qint64 seconds);
-
-// The first-correct rate in whole percent, floored (29 of 100 give 28).
-int practiceRateOf(int firstRight, int firstTries);
 
 class PracticeBoardBase : public QWidget, public ReturningBoard {
     Q_OBJECT
@@ -57,6 +47,9 @@ public:
     Label* rateLabel;
     Label* clockLabel;
     QCheckBox* markBox;
+    BoardCanvas* canvas;
+    QuestionView* view;
+    // The view's controls, by the names the boards have always used.
     Label* questionFrame;
     QScrollArea* questionArea;
     Label* questionLabel; // inside questionArea
@@ -84,7 +77,6 @@ public:
     QTimer* clockTimer;
     QTimer* pageTurnTimer;
     QTimer* autoConfirmTimer;
-    BoardCanvas* canvas;
 
     // Seconds since the practice began (carried over into redo passes).
     qint64 elapsedSeconds = 0;
@@ -122,33 +114,31 @@ protected:
     PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign& design, bool wide);
     // Draws the current row of `sessionRs` as this board shows questions.
     virtual void showQuestion() = 0;
-    // Header, type word, view and the confirm button for the current row (the
+    // Header, view, marks and the confirm button for the current row (the
     // boards' common part of showing a question).
     void drawView();
     // The row's type; 0 when there is no current row.
-    int currentType() const;
+    int currentType() const { return practice_.currentType(); }
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Answer keys on every control; called by each board once its controls are declared.
+    void installKeys();
 
     AppContext& ctx_;
+    PracticeSession practice_;
 
 private:
-    enum class RowColour { Plain, Ticked, Right, Wrong };
-    void setRowColour(int i, RowColour colour);
-    void showPracticeSingle();
-    void showPracticeMulti();
-    void showPracticeTwoWay(const QString& first, const QString& second);
-    void commonFirstSteps();
-    void showQuestionText();
-    void showOptionCaptions(bool boxes);
-    void deselectOptions();
-    void selectStoredOption(int i);
-    void checkChosenOption(int i);
-    void countAnswer(bool right);
-    void storeRow();
+    using RowColour = QuestionView::RowColour;
+    void buildControls(const PracticeBoardDesign& d);
+    void buildCountdowns(FormBuilder& ui, const PracticeBoardDesign& d, const Look& small);
+    void connectControls();
+    AnswerStyle currentStyle() const;
+    void showGivenAnswer(AnswerStyle style);
+    void showMarks(const QString& given);
+    void takeAnswer(const QString& code, bool soundAlways);
+    void reportUnstored(const PracticeSession::Mark& mark);
     void updateRate();
-    QString explanationText() const;
-    bool hasRow() const;
+    bool hasRow() const { return practice_.hasRow(); }
     void playSound(bool right);
     void startPageTurn();
     void startAutoConfirm();
@@ -157,8 +147,10 @@ private:
     void finishNow();
     void redo();
     void continueFrom(const PracticeBoardBase& old);
-    void reportStoreError(const StoreError& e);
+    void reportStoreError();
     void openLinkedScreen(Screen screen);
+    // True while one of the program's boxes waits for the learner: a countdown does not act then.
+    bool boxOpen() const { return ctx_.platform.messages.anyOpen(); }
 
     bool wide_;
     bool finishing_ = false;
@@ -167,8 +159,6 @@ private:
     int practiceRate_ = 0;
     int pageTurnMs_ = 1000;
     int autoConfirmMs_ = 3000;
-    std::array<RowColour, 5> rowColours_{};
-    QButtonGroup* optionGroup_;
 };
 
 } // namespace quillon

@@ -1,11 +1,13 @@
 #include "exam_board.h"
 
 #include "core/codec.h"
+#include "core/question_types.h"
 #include "core/scoring.h"
 #include "core/store.h"
 #include "screens/boards/board_canvas.h"
 #include "screens/boards/picture_pane.h"
 #include "screens/common/pictures.h"
+#include "screens/common/question_view.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,40 +31,11 @@ namespace {
 constexpr int kCanvasWidth = 12645;
 constexpr int kCanvasHeight = 10215;
 
-constexpr int kRowTops[5] = {4320, 4965, 5610, 6255, 6915};
-// The choice buttons stand a little lower than their rows, centred on the text.
-constexpr int kButtonDrop = 120;
+// Where the option rows begin when a question's text is material-heavy.
+constexpr double kTallOptionTop = 5787.072;
 
 const QStringList kTextSizes = {QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
                                 QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("24")};
-
-// Types as the bank stores them.
-constexpr int kSingle = 1;
-constexpr int kMulti = 2;
-constexpr int kJudge = 3;
-constexpr int kIndefinite = 5;
-constexpr int kCase = 6;
-
-// Multiple and indefinite choices are answered with tick boxes, the other
-// types with one option button.
-bool answeredByTicks(int tx) { return tx == kMulti || tx == kIndefinite; }
-
-// Fills a control with a colour; tick boxes and option buttons fill with the
-// window colour too, not their button colour.
-void setBack(QWidget* w, quint32 bgr) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, bgrColour(bgr));
-    w->setPalette(pal);
-    w->setBackgroundRole(QPalette::Window);
-    w->setAutoFillBackground(true);
-}
-
-void setFore(QWidget* w, quint32 bgr) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, bgrColour(bgr));
-    pal.setColor(QPalette::ButtonText, bgrColour(bgr));
-    w->setPalette(pal);
-}
 
 QString fieldText(const Recordset& rs, const char* name) {
     const QVariant v = rs.value(QLatin1String(name));
@@ -85,6 +58,17 @@ QList<int> optionsOf(const QString& code) {
     return out;
 }
 
+bool answeredByTicks(int tx) {
+    const QuestionTypeInfo* type = questionType(tx);
+    return type && type->answeredBy == AnswerStyle::Ticks;
+}
+
+// One click answers a single choice or a judge question; ticks and self-assessment take longer.
+bool answeredAtOnce(int tx) {
+    const QuestionTypeInfo* type = questionType(tx);
+    return type && (type->answeredBy == AnswerStyle::OneOption || type->answeredBy == AnswerStyle::TwoWay);
+}
+
 } // namespace
 
 QString clockText(int seconds) {
@@ -96,103 +80,8 @@ QString clockText(int seconds) {
 
 ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     SessionState& s = ctx_.state;
-    FormBuilder ui(this);
-    ui.setResizableClientSize(kCanvasWidth, kCanvasHeight);
-
-    const Look text{.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft};
-    const Look tick{.font = QStringLiteral("宋体"), .points = 10.5};
-    const Look command{.font = QStringLiteral("宋体"), .points = 12};
-
-    picturePane = new PicturePane(ctx_.platform.messages, s.programFolder, this);
-    picturePane->setObjectName(QStringLiteral("picturePane"));
-    picturePane->setGeometry(TwipRect{270, 120, 12015, 2055}.pixels());
-    studioLabel = ui.label(QStringLiteral("studioLabel"), {540, 480, 11415, 975},
-                           {.font = QStringLiteral("宋体"), .points = 42, .fore = kRed});
-    headerLabel = ui.label(QStringLiteral("headerLabel"), {120, 2280, 5295, 375}, text);
-    countdownLabel = ui.label(QStringLiteral("countdownLabel"), {8280, 2280, 2175, 375}, text);
-    markBox = ui.tickBox(QStringLiteral("markBox"), {11280, 2280, 1215, 375}, tick, QStringLiteral("标记本题"));
-    questionPanel = ui.label(QStringLiteral("questionPanel"), {240, 2640, 12135, 1575}, text);
-    // A long question (a case) scrolls within its place.
-    questionArea = ui.textScrollArea(QStringLiteral("questionArea"), {360, 2760, 12015, 1455});
-    questionLabel = ui.label(QStringLiteral("questionLabel"), {360, 2760, 12015, 1455}, text);
-    questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    questionLabel->setTextFormat(Qt::PlainText);
-    questionArea->setWidget(questionLabel);
-    optionGroup_ = new QButtonGroup(this);
-    for (int k = 0; k < 5; ++k) {
-        const TwipRect button{220, kRowTops[k] + kButtonDrop, 255, 255};
-        optionButtons[k] = ui.optionButton(QStringLiteral("optionButtons[%1]").arg(k), button, tick);
-        optionBoxes[k] = ui.tickBox(QStringLiteral("optionBoxes[%1]").arg(k), button, tick, QString());
-        optionRows[k] = ui.label(QStringLiteral("optionRows[%1]").arg(k), {600, kRowTops[k], 11775, 555}, text);
-        optionRows[k]->setTextFormat(Qt::PlainText);
-        // The rows are the learner's target; the keyboard answers without focus on them.
-        optionButtons[k]->setFocusPolicy(Qt::NoFocus);
-        optionBoxes[k]->setFocusPolicy(Qt::NoFocus);
-        optionGroup_->addButton(optionButtons[k], k);
-    }
-    showAnswersBox =
-        ui.tickBox(QStringLiteral("showAnswersBox"), {720, 7680, 1095, 375}, tick, QStringLiteral("显答案"));
-    autoTurnBox = ui.tickBox(QStringLiteral("autoTurnBox"), {1920, 7680, 1095, 375}, tick, QStringLiteral("自翻页"));
-    firstButton = ui.button(QStringLiteral("firstButton"), {3120, 7560, 1095, 615}, command, QStringLiteral("第一题"));
-    previousButton =
-        ui.button(QStringLiteral("previousButton"), {4320, 7575, 1095, 615}, command, QStringLiteral("上一题"));
-    nextButton = ui.button(QStringLiteral("nextButton"), {5520, 7560, 1095, 615}, command, QStringLiteral("下一题"));
-    lastButton = ui.button(QStringLiteral("lastButton"), {6720, 7560, 1095, 615}, command, QStringLiteral("最末题"));
-    handInButton = ui.button(QStringLiteral("handInButton"), {7920, 7560, 1095, 615}, command, QStringLiteral("交卷"));
-    boldBox = ui.tickBox(QStringLiteral("boldBox"), {9360, 7680, 1155, 375}, tick, QStringLiteral("文字加粗"));
-    textSizeBox = ui.comboBox(QStringLiteral("textSizeBox"), {10560, 7680, 735, 360}, command, kTextSizes,
-                              QStringLiteral("12"), false);
-    calculatorPicture = ui.picture(QStringLiteral("calculatorPicture"), {11640, 7560, 720, 600},
-                                   pictures::calculator(TwipRect{0, 0, 720, 600}.pixels().size()));
-    calculatorPicture->setToolTip(QStringLiteral("计算器"));
-    calculatorPicture->setCursor(Qt::PointingHandCursor);
-    answerArea = ui.textScrollArea(QStringLiteral("answerArea"), {135, 8280, 12375, 1935});
-    answerLabel = ui.label(QStringLiteral("answerLabel"), {135, 8280, 12375, 1935}, text);
-    answerLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    answerLabel->setTextFormat(Qt::PlainText);
-    answerArea->setWidget(answerLabel);
-    countdownTimer = ui.timer(QStringLiteral("countdownTimer"), 1000, false);
-    pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), 500, false);
-    pageTurnTimer->setSingleShot(true);
-    questionPanel->lower();
-    picturePane->raise();
-
-    // Every control stretches with the window; the text size and weight are the learner's.
-    canvas_ = new BoardCanvas(this, QSizeF(kCanvasWidth, kCanvasHeight), QSize(kCanvasWidth, kCanvasHeight));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{picturePane, calculatorPicture, questionPanel, questionArea, countdownLabel,
-                                         headerLabel, studioLabel, answerArea, autoTurnBox, showAnswersBox, boldBox,
-                                         previousButton, nextButton, handInButton, lastButton, firstButton})
-        canvas_->add(w);
-    canvas_->add(markBox, BoardCanvas::Fit::KeepHeight);
-    canvas_->add(textSizeBox, BoardCanvas::Fit::KeepSize);
-    for (int k = 0; k < 5; ++k) {
-        canvas_->add(optionRows[k]);
-        canvas_->add(optionButtons[k]);
-        canvas_->add(optionBoxes[k]);
-    }
-    canvas_->governTexts(
-        {questionLabel, answerLabel, optionRows[0], optionRows[1], optionRows[2], optionRows[3], optionRows[4]});
-    canvas_->attachTextControls(textSizeBox, boldBox);
-
-    for (int k = 0; k < 5; ++k) {
-        connect(optionRows[k], &Label::clicked, this, [this, k] { chooseOption(k); });
-        connect(optionButtons[k], &QRadioButton::clicked, this, [this, k] { optionSelected(k); });
-        connect(optionBoxes[k], &QCheckBox::clicked, this, [this, k](bool ticked) { optionTicked(k, ticked); });
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{firstButton, previousButton, nextButton, lastButton, handInButton,
-                                                      markBox, showAnswersBox, autoTurnBox, boldBox})
-        w->installEventFilter(this);
-    connect(markBox, &QCheckBox::clicked, this, &ExamBoard::markChanged);
-    connect(showAnswersBox, &QCheckBox::clicked, this, &ExamBoard::showAnswersChanged);
-    connect(firstButton, &QPushButton::clicked, this, &ExamBoard::first);
-    connect(previousButton, &QPushButton::clicked, this, &ExamBoard::previous);
-    connect(nextButton, &QPushButton::clicked, this, &ExamBoard::next);
-    connect(lastButton, &QPushButton::clicked, this, &ExamBoard::last);
-    connect(handInButton, &QPushButton::clicked, this, &ExamBoard::handIn);
-    connect(calculatorPicture, &Label::clicked, this, &ExamBoard::startCalculator);
-    connect(countdownTimer, &QTimer::timeout, this, &ExamBoard::tick);
-    connect(pageTurnTimer, &QTimer::timeout, this, &ExamBoard::turnPage);
+    buildControls();
+    connectControls();
     centreOnScreen(this);
 
     // Start-up.
@@ -209,29 +98,107 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     showQuestion();
 }
 
-void ExamBoard::applyColours() {
-    const SessionState& s = ctx_.state;
-    setBack(this, static_cast<quint32>(s.FMcolor));
-    for (QWidget* w : {static_cast<QWidget*>(questionLabel), static_cast<QWidget*>(questionPanel)})
-        setBack(w, static_cast<quint32>(s.TMcolor));
-    for (QCheckBox* box : {autoTurnBox, showAnswersBox, markBox, boldBox}) {
-        setBack(box, static_cast<quint32>(s.FMcolor));
-        setFore(box, static_cast<quint32>(s.ColorDz));
-    }
-    for (int k = 0; k < 5; ++k) {
-        setBack(optionBoxes[k], static_cast<quint32>(s.FMcolor));
-        setBack(optionButtons[k], static_cast<quint32>(s.FMcolor));
-        setFore(optionRows[k], static_cast<quint32>(s.ColorXz));
-    }
-    setFore(countdownLabel, static_cast<quint32>(s.ColorDz));
-    setFore(headerLabel, static_cast<quint32>(s.ColorDz));
-    setFore(questionLabel, static_cast<quint32>(s.ColorTz));
-    setFore(answerLabel, static_cast<quint32>(s.ColorJz));
+void ExamBoard::buildControls() {
+    SessionState& s = ctx_.state;
+    FormBuilder ui(this);
+    ui.setResizableClientSize(kCanvasWidth, kCanvasHeight);
+    // Every control stretches with the window; the text size and weight are the learner's.
+    canvas_ = new BoardCanvas(this, QSizeF(kCanvasWidth, kCanvasHeight), QSize(kCanvasWidth, kCanvasHeight));
+
+    const Look text{.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft};
+    const Look tick{.font = QStringLiteral("宋体"), .points = 10.5};
+    const Look command{.font = QStringLiteral("宋体"), .points = 12};
+
+    picturePane = new PicturePane(ctx_.platform.messages, s.programFolder, this);
+    picturePane->setObjectName(QStringLiteral("picturePane"));
+    picturePane->setGeometry(TwipRect{270, 120, 12015, 2055}.pixels());
+    studioLabel = ui.label(QStringLiteral("studioLabel"), {540, 480, 11415, 975},
+                           {.font = QStringLiteral("宋体"), .points = 42, .fore = kRed});
+    headerLabel = ui.label(QStringLiteral("headerLabel"), {120, 2280, 5295, 375}, text);
+    countdownLabel = ui.label(QStringLiteral("countdownLabel"), {8280, 2280, 2175, 375}, text);
+    markBox = ui.tickBox(QStringLiteral("markBox"), {11280, 2280, 1215, 375}, tick, QStringLiteral("标记本题"));
+    // A long question (a case) scrolls within its place; so do options that outgrow theirs.
+    view_ = new QuestionView(this, *canvas_,
+                             {.frame = {240, 2640, 12135, 1575},
+                              .question = {360, 2760, 12015, 1455},
+                              .optionLeft = 220,
+                              .optionTops = {4320, 4965, 5610, 6255, 6915},
+                              .rowLeft = 600,
+                              .rowWidth = 11775,
+                              .optionBottom = 7560,
+                              .explanation = {135, 8280, 12375, 1935}});
+    questionPanel = view_->questionFrame;
+    questionArea = view_->questionArea;
+    questionLabel = view_->questionLabel;
+    optionButtons = view_->optionButtons;
+    optionBoxes = view_->optionBoxes;
+    optionRows = view_->optionRows;
+    answerArea = view_->explanationArea;
+    answerLabel = view_->explanationLabel;
+    showAnswersBox =
+        ui.tickBox(QStringLiteral("showAnswersBox"), {720, 7680, 1095, 375}, tick, QStringLiteral("显答案"));
+    autoTurnBox = ui.tickBox(QStringLiteral("autoTurnBox"), {1920, 7680, 1095, 375}, tick, QStringLiteral("自翻页"));
+    firstButton = ui.button(QStringLiteral("firstButton"), {3120, 7560, 1095, 615}, command, QStringLiteral("第一题"));
+    previousButton =
+        ui.button(QStringLiteral("previousButton"), {4320, 7575, 1095, 615}, command, QStringLiteral("上一题"));
+    nextButton = ui.button(QStringLiteral("nextButton"), {5520, 7560, 1095, 615}, command, QStringLiteral("下一题"));
+    lastButton = ui.button(QStringLiteral("lastButton"), {6720, 7560, 1095, 615}, command, QStringLiteral("最末题"));
+    handInButton = ui.button(QStringLiteral("handInButton"), {7920, 7560, 1095, 615}, command, QStringLiteral("交卷"));
+    boldBox = ui.tickBox(QStringLiteral("boldBox"), {9360, 7680, 1155, 375}, tick, QStringLiteral("文字加粗"));
+    textSizeBox = ui.comboBox(QStringLiteral("textSizeBox"), {10560, 7680, 735, 360}, command, kTextSizes,
+                              QStringLiteral("12"), false);
+    calculatorPicture = ui.picture(QStringLiteral("calculatorPicture"), {11640, 7560, 720, 600},
+                                   pictures::calculator(TwipRect{0, 0, 720, 600}.pixels().size()));
+    calculatorPicture->setToolTip(QStringLiteral("计算器"));
+    calculatorPicture->setCursor(Qt::PointingHandCursor);
+    countdownTimer = ui.timer(QStringLiteral("countdownTimer"), 1000, false);
+    pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), 500, false);
+    pageTurnTimer->setSingleShot(true);
+    questionPanel->lower();
+    picturePane->raise();
+
+    for (QWidget* w : std::initializer_list<QWidget*>{picturePane, calculatorPicture, countdownLabel, headerLabel,
+                                                      studioLabel, autoTurnBox, showAnswersBox, boldBox, previousButton,
+                                                      nextButton, handInButton, lastButton, firstButton})
+        canvas_->add(w);
+    canvas_->add(markBox, BoardCanvas::Fit::KeepHeight);
+    canvas_->add(textSizeBox, BoardCanvas::Fit::KeepSize);
+    canvas_->attachTextControls(textSizeBox, boldBox);
 }
 
-void ExamBoard::setRowColour(int k, quint32 bgr) {
-    setBack(optionRows[k], bgr);
-    optionRows[k]->repaint();
+void ExamBoard::connectControls() {
+    for (int k = 0; k < 5; ++k) {
+        connect(optionRows[k], &Label::clicked, this, [this, k] { chooseOption(k); });
+        connect(optionButtons[k], &QRadioButton::clicked, this, [this, k] { optionSelected(k); });
+        connect(optionBoxes[k], &QCheckBox::clicked, this, [this, k](bool ticked) { optionTicked(k, ticked); });
+    }
+    connect(markBox, &QCheckBox::clicked, this, &ExamBoard::markChanged);
+    connect(showAnswersBox, &QCheckBox::clicked, this, &ExamBoard::showAnswersChanged);
+    connect(firstButton, &QPushButton::clicked, this, &ExamBoard::first);
+    connect(previousButton, &QPushButton::clicked, this, &ExamBoard::previous);
+    connect(nextButton, &QPushButton::clicked, this, &ExamBoard::next);
+    connect(lastButton, &QPushButton::clicked, this, &ExamBoard::last);
+    connect(handInButton, &QPushButton::clicked, this, &ExamBoard::handIn);
+    connect(calculatorPicture, &Label::clicked, this, &ExamBoard::startCalculator);
+    connect(countdownTimer, &QTimer::timeout, this, &ExamBoard::tick);
+    connect(pageTurnTimer, &QTimer::timeout, this, &ExamBoard::turnPage);
+    installAnswerKeys(this, {.choose = [this](int k) { chooseOption(k); },
+                             .previous = [this] { previous(); },
+                             .next = [this] { next(); },
+                             .first = [this] { first(); },
+                             .last = [this] { last(); }});
+}
+
+void ExamBoard::applyColours() {
+    const SessionState& s = ctx_.state;
+    setBackColour(this, static_cast<quint32>(s.FMcolor));
+    for (QCheckBox* box : {autoTurnBox, showAnswersBox, markBox, boldBox}) {
+        setBackColour(box, static_cast<quint32>(s.FMcolor));
+        setTextColour(box, static_cast<quint32>(s.ColorDz));
+    }
+    view_->applyColours(s);
+    setTextColour(countdownLabel, static_cast<quint32>(s.ColorDz));
+    setTextColour(headerLabel, static_cast<quint32>(s.ColorDz));
 }
 
 void ExamBoard::applyPlacement(Placement placement) {
@@ -240,23 +207,10 @@ void ExamBoard::applyPlacement(Placement placement) {
     canvas_->setTop(countdownLabel, tall ? 5305.647 : 2312.709);
     canvas_->setTop(headerLabel, tall ? 5305.647 : 2312.709);
     canvas_->setTop(markBox, tall ? 5305.647 : 2302.709);
-    canvas_->setTop(optionRows[0], tall ? 5787.072 : 4320);
-    canvas_->setTop(optionRows[1], tall ? 6438.496 : 4965);
-    canvas_->setTop(optionButtons[0], tall ? 5887.072 : 4440);
-    canvas_->setTop(optionButtons[1], tall ? 6538.496 : 5085);
+    view_->setOptionTop(tall ? kTallOptionTop : view_->designedOptionTop());
 }
 
 void ExamBoard::showPicture() { ShowQuestionPicture(*ctx_.state.sessionRs, *picturePane); }
-
-void ExamBoard::clearChoices() {
-    optionGroup_->setExclusive(false);
-    for (int k = 0; k < 5; ++k) {
-        optionButtons[k]->setChecked(false);
-        optionBoxes[k]->setChecked(false);
-        setBack(optionRows[k], static_cast<quint32>(ctx_.state.TBcolor));
-    }
-    optionGroup_->setExclusive(true);
-}
 
 void ExamBoard::showQuestion() { render(true); }
 
@@ -272,6 +226,7 @@ void ExamBoard::render(bool withPicture) {
         return;
     const Recordset& rs = *s.sessionRs;
     const int tx = rs.value(QStringLiteral("tx")).toInt();
+    const QuestionTypeInfo* type = questionType(tx);
     const int position = rs.absolutePosition();
     const QString suffix = QStringLiteral(" (试题号") + fieldText(rs, "id") + QStringLiteral("，已做") +
                            timesDone(rs, "selnum") + QStringLiteral("次，") + QStringLiteral("做对") +
@@ -279,80 +234,43 @@ void ExamBoard::render(bool withPicture) {
     markBox->setChecked(rs.value(QStringLiteral("bz")).toInt() != 0);
     if (withPicture)
         showPicture();
-
-    QString typeName;
-    switch (tx) {
-    case kSingle:
-        typeName = QStringLiteral("单项选择");
-        break;
-    case kMulti:
-        typeName = QStringLiteral("多项选择");
-        break;
-    case kJudge:
-        typeName = QStringLiteral("判断题");
-        break;
-    case kIndefinite:
-        typeName = QStringLiteral("不定项选择");
-        break;
-    case kCase:
-        typeName = QStringLiteral("综合题");
-        break;
-    default:
-        // A type the board does not know: its text without choices, so that
-        // nothing of the question before stays on screen or is recorded for it.
-        typeName = QStringLiteral("其他题型");
-        break;
-    }
     s.currentPos = position;
     shownPos_ = position;
     shownTx_ = tx;
-    headerLabel->setText(typeName + suffix);
-    applyPlacement(tx == kCase ? Placement::Tall : Placement::Short);
-    questionLabel->setText(QString::number(position) + QStringLiteral("、") +
+    // A type the board does not know: its text without choices, so that
+    // nothing of the question before stays on screen or is recorded for it.
+    headerLabel->setText((type ? caption(type->examTitle) : QStringLiteral("其他题型")) + suffix);
+    applyPlacement(type && type->tallText ? Placement::Tall : Placement::Short);
+    view_->setQuestionText(QString::number(position) + QStringLiteral("、") +
                            DecodeText(fieldText(rs, "tm"), s.questionKey));
+    if (type)
+        view_->showOptions(type->answeredBy, optionCaptions(type->answeredBy, rs));
+    else
+        view_->hideOptions();
+    showChoices(rs, position);
+}
 
-    clearChoices();
-    const bool hasE = !fieldText(rs, "E").isEmpty();
-    const bool choices = tx == kSingle || tx == kMulti || tx == kIndefinite;
-    const bool twoWay = tx == kJudge || tx == kCase;
-    for (int k = 0; k < 5; ++k) {
-        const bool rowShown = choices ? (k < 4 || hasE) : twoWay && k < 2;
-        optionRows[k]->setVisible(rowShown);
-        optionButtons[k]->setVisible(rowShown && !answeredByTicks(tx));
-        optionBoxes[k]->setVisible(rowShown && answeredByTicks(tx));
-    }
-    static const char* const kLetters[] = {"A", "B", "C", "D", "E"};
-    if (choices) {
-        for (int k = 0; k < 5; ++k)
-            optionRows[k]->setText(QLatin1String(kLetters[k]) + QStringLiteral("、") + fieldText(rs, kLetters[k]));
-    } else if (tx == kJudge) {
-        optionRows[0]->setText(QStringLiteral("A、正确"));
-        optionRows[1]->setText(QStringLiteral("B、错误"));
-    } else if (tx == kCase) {
-        optionRows[0]->setText(QStringLiteral("A、会做"));
-        optionRows[1]->setText(QStringLiteral("B、不会"));
-    }
-
-    // The learner's answer so far.
+// The learner's answer so far and, once the learner may see it, the right one.
+void ExamBoard::showChoices(const Recordset& rs, int position) {
+    SessionState& s = ctx_.state;
     if (s.givenAnswers.contains(position)) {
         for (int k : optionsOf(s.givenAnswers[position])) {
             if (optionRows[k]->isHidden())
                 continue;
-            setBack(optionRows[k], static_cast<quint32>(s.YXcolor));
-            if (answeredByTicks(tx))
+            view_->setRowColour(k, QuestionView::RowColour::Ticked);
+            if (answeredByTicks(shownTx_))
                 optionBoxes[k]->setChecked(true);
             else
                 optionButtons[k]->setChecked(true);
         }
     }
-    // The right answer, once the learner may see it.
     if (showAnswersBox->isChecked() && s.correctAnswers.contains(position)) {
         for (int k : optionsOf(s.correctAnswers[position]))
-            setRowColour(k, static_cast<quint32>(s.DDcolor));
+            view_->setRowColour(k, QuestionView::RowColour::Right);
         const QString explanation = fieldText(rs, "jx");
-        answerLabel->setText(explanation.isEmpty()
-                                 ? AnswerLetters(s)
-                                 : AnswerLetters(s) + DecodeText(explanation, s.explanationKey) + fieldText(rs, "zsd"));
+        view_->setExplanation(explanation.isEmpty() ? AnswerLetters(s)
+                                                    : AnswerLetters(s) + DecodeText(explanation, s.explanationKey) +
+                                                          fieldText(rs, "zsd"));
     }
 }
 
@@ -360,14 +278,9 @@ void ExamBoard::recordAnswer() {
     SessionState& s = ctx_.state;
     if (!s.givenAnswers.contains(shownPos_))
         return;
-    QString answer;
-    for (int k = 0; k < 5; ++k) {
-        const bool chosen = answeredByTicks(shownTx_) ? optionBoxes[k]->isChecked() : optionButtons[k]->isChecked();
-        if (chosen)
-            answer += QString::number(k + 1);
-    }
     s.currentPos = shownPos_;
-    s.givenAnswers[shownPos_] = answer;
+    s.givenAnswers[shownPos_] =
+        view_->chosenCode(answeredByTicks(shownTx_) ? AnswerStyle::Ticks : AnswerStyle::OneOption);
 }
 
 void ExamBoard::chooseOption(int k) {
@@ -381,24 +294,26 @@ void ExamBoard::chooseOption(int k) {
         optionSelected(k);
     }
     if (autoTurnBox->isChecked())
-        pageTurnTimer->start(shownTx_ == kSingle || shownTx_ == kJudge ? 500 : 2000);
+        pageTurnTimer->start(answeredAtOnce(shownTx_) ? 500 : 2000);
     else
         nextButton->setFocus();
 }
 
 void ExamBoard::optionSelected(int k) {
     for (int j = 0; j < 5; ++j)
-        setBack(optionRows[j], static_cast<quint32>(ctx_.state.TBcolor));
-    setBack(optionRows[k], static_cast<quint32>(ctx_.state.YXcolor));
+        view_->setRowColour(j, QuestionView::RowColour::Plain);
+    view_->setRowColour(k, QuestionView::RowColour::Ticked);
 }
 
 void ExamBoard::optionTicked(int k, bool ticked) {
-    setBack(optionRows[k], static_cast<quint32>(ticked ? ctx_.state.YXcolor : ctx_.state.TBcolor));
+    view_->setRowColour(k, ticked ? QuestionView::RowColour::Ticked : QuestionView::RowColour::Plain);
 }
 
+// A page turn that runs out while a box waits is dropped: the learner answers the box first.
 void ExamBoard::turnPage() {
     pageTurnTimer->stop();
-    next();
+    if (!ctx_.platform.messages.anyOpen())
+        next();
 }
 
 void ExamBoard::goTo(int position) {
@@ -448,6 +363,9 @@ void ExamBoard::startCalculator() {
 
 void ExamBoard::tick() {
     if (remainingSeconds < 2) {
+        // Time is up; the hand-in waits until a box the board opened is answered.
+        if (ctx_.platform.messages.anyOpen())
+            return;
         countdownLabel->setText(QStringLiteral("时间到！"));
         countdownTimer->stop();
         handIn();
@@ -476,8 +394,9 @@ void ExamBoard::handInFrom(bool closing) {
         try {
             if (s.sessionRs)
                 UpdateHistoryCounters(s);
-        } catch (const StoreError& e) {
-            report(e.message());
+        } catch (const StoreError&) {
+            report(QStringLiteral("无法写入题库文件（文件可能是只读的或已被移走），本次考试的做题记录没有保存。"
+                                  "成绩仍可查看，结束考试时照常保存。"));
         }
     }
     hide();
@@ -518,41 +437,6 @@ void ExamBoard::closeEvent(QCloseEvent* event) {
     // closing the window goes back there, as 交卷 does.
     event->ignore();
     handIn();
-}
-
-// A–E and 1–5 act as a click on that option row; ← → previous and next; Home and End the first and last question.
-bool ExamBoard::answerKey(const QKeyEvent* event) {
-    const int key = event->key();
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (key >= Qt::Key_A && key <= Qt::Key_E)
-        chooseOption(key - Qt::Key_A);
-    else if (key >= Qt::Key_1 && key <= Qt::Key_5)
-        chooseOption(key - Qt::Key_1);
-    else if (key == Qt::Key_Left)
-        previous();
-    else if (key == Qt::Key_Right)
-        next();
-    else if (key == Qt::Key_Home)
-        first();
-    else if (key == Qt::Key_End)
-        last();
-    else
-        return false;
-    return true;
-}
-
-void ExamBoard::keyPressEvent(QKeyEvent* event) {
-    if (!answerKey(event))
-        QWidget::keyPressEvent(event);
-}
-
-// Buttons and tick boxes would take the arrow keys to move the focus: the
-// board answers them first.
-bool ExamBoard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && answerKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quillon

@@ -8,7 +8,6 @@
 
 #include <array>
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -20,6 +19,8 @@ namespace quillon {
 
 class BoardCanvas;
 class PicturePane;
+class QuestionView;
+class Recordset;
 
 // The timed exam board: free navigation without feedback, marks, page turning
 // by itself, a countdown and the hand-in that opens the result sheet.
@@ -99,30 +100,27 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Placement { Short, Tall };
+    void buildControls();
+    void connectControls();
     void render(bool withPicture);
+    void showChoices(const Recordset& rs, int position);
     void showPicture();
     void applyPlacement(Placement placement);
-    void clearChoices();
     void goTo(int position);
-    bool answerKey(const QKeyEvent* event);
     void handInFrom(bool closing);
     void computeTimeUsed();
     void report(const QString& message);
-    void setRowColour(int k, quint32 bgr);
 
     AppContext& ctx_;
     BoardCanvas* canvas_;
-    QButtonGroup* optionGroup_;
+    QuestionView* view_;
     // The question on screen: its position in the session (0 for none) and
     // its type, which decides how its choice is read.
     int shownPos_ = 0;
     int shownTx_ = 0;
-    bool rendering_ = false;
     bool finishing_ = false;
     QPointer<QWidget> sheet_;
 };

@@ -1,0 +1,362 @@
+#include "question_view.h"
+
+#include "core/session.h"
+#include "core/store.h"
+#include "screens/boards/board_canvas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kRowHeight = 555;  // a row's designed height, in twips
+constexpr int kButtonSide = 255; // an option button or tick box, in twips
+constexpr int kLongRun = 16;     // letters and digits in a row before a break may go between them
+const QChar kBreakHere(0x200B);  // zero-width space
+const QString kLetters = QStringLiteral("ABCDE");
+
+QString fieldText(const Recordset& rs, const QString& name) {
+    const QVariant v = rs.value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int rounded(double v) { return static_cast<int>(std::lround(v)); }
+
+// The height a row's text needs at a width; most options fit one line, which
+// is told without laying the text out.
+int textHeightOf(const QLabel* row, int width) {
+    const QFontMetrics fm = row->fontMetrics();
+    const QString text = row->text();
+    if (!text.contains(u'\n') && fm.horizontalAdvance(text) < width)
+        return fm.height();
+    return row->heightForWidth(width);
+}
+
+} // namespace
+
+void setBackColour(QWidget* w, quint32 bgr) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, bgrColour(bgr));
+    pal.setColor(QPalette::Button, bgrColour(bgr));
+    w->setPalette(pal);
+    w->setBackgroundRole(QPalette::Window);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* w, quint32 bgr) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, bgrColour(bgr));
+    pal.setColor(QPalette::ButtonText, bgrColour(bgr));
+    w->setPalette(pal);
+}
+
+QString breakableText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    int run = 0;
+    for (const QChar c : text) {
+        const bool latin = c.unicode() < 0x2E80 && !c.isSpace() && c != kBreakHere;
+        run = latin ? run + 1 : 0;
+        if (run > kLongRun)
+            out += kBreakHere;
+        out += c;
+    }
+    return out;
+}
+
+QStringList optionCaptions(AnswerStyle style, const Recordset& row) {
+    switch (style) {
+    case AnswerStyle::TwoWay:
+        return {QStringLiteral("A、正确"), QStringLiteral("B、错误")};
+    case AnswerStyle::SelfAssessed:
+        return {QStringLiteral("A、会做"), QStringLiteral("B、不会")};
+    case AnswerStyle::OneOption:
+    case AnswerStyle::Ticks:
+        break;
+    }
+    QStringList captions;
+    for (int k = 0; k < 5; ++k) {
+        const QString text = fieldText(row, QString(kLetters[k]));
+        if (k == 4 && text.isEmpty())
+            break;
+        captions << kLetters[k] + QStringLiteral("、") + text;
+    }
+    return captions;
+}
+
+QuestionView::QuestionView(QWidget* board, BoardCanvas& canvas, const QuestionViewDesign& d)
+    : QObject(board), board_(board), canvas_(canvas), design_(d) {
+    FormBuilder ui(board);
+    const Look text{.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft};
+    const Look small{.font = QStringLiteral("宋体"), .points = 10.5};
+
+    questionFrame = ui.label(QStringLiteral("questionFrame"), d.frame, text);
+    questionArea = ui.textScrollArea(QStringLiteral("questionArea"), d.question);
+    questionLabel = ui.label(QStringLiteral("questionLabel"), d.question, text);
+    optionArea = ui.textScrollArea(
+        QStringLiteral("optionArea"),
+        {d.optionLeft, d.optionTops[0], d.rowLeft + d.rowWidth - d.optionLeft, d.optionBottom - d.optionTops[0]});
+    optionArea->setWidgetResizable(false);
+    optionPanel = new QWidget;
+    optionPanel->setObjectName(QStringLiteral("optionPanel"));
+    FormBuilder rows(optionPanel);
+    optionGroup_ = new QButtonGroup(this);
+    for (int k = 0; k < 5; ++k) {
+        const auto i = static_cast<size_t>(k);
+        const int top = d.optionTops[i] - d.optionTops[0];
+        optionButtons[i] =
+            rows.optionButton(QStringLiteral("optionButtons[%1]").arg(k), {0, top, kButtonSide, kButtonSide}, small);
+        optionBoxes[i] =
+            rows.tickBox(QStringLiteral("optionBoxes[%1]").arg(k), {0, top, kButtonSide, kButtonSide}, small, {});
+        optionRows[i] = rows.label(QStringLiteral("optionRows[%1]").arg(k),
+                                   {d.rowLeft - d.optionLeft, top, d.rowWidth, kRowHeight}, text);
+        optionRows[i]->setToolTip(QStringLiteral("单击或按 %1 键（或 %2 键）选择此项").arg(kLetters[k]).arg(k + 1));
+        // The rows are the learner's target; the keys answer without the focus on them.
+        optionButtons[i]->setFocusPolicy(Qt::NoFocus);
+        optionBoxes[i]->setFocusPolicy(Qt::NoFocus);
+        optionGroup_->addButton(optionButtons[i], k);
+    }
+    optionArea->setWidget(optionPanel);
+    explanationArea = ui.textScrollArea(QStringLiteral("explanationArea"), d.explanation);
+    explanationLabel = ui.label(QStringLiteral("explanationLabel"), d.explanation, text);
+    for (Label* l : {questionLabel, explanationLabel}) {
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setTextFormat(Qt::PlainText);
+    }
+    for (Label* row : optionRows)
+        row->setTextFormat(Qt::PlainText);
+    questionArea->setWidget(questionLabel);
+    explanationArea->setWidget(explanationLabel);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{questionFrame, questionArea, optionArea, explanationArea})
+        canvas_.add(w);
+    canvas_.governTexts(
+        {questionLabel, explanationLabel, optionRows[0], optionRows[1], optionRows[2], optionRows[3], optionRows[4]});
+    connect(&canvas_, &BoardCanvas::relaidOut, this, &QuestionView::layOutOptions);
+}
+
+void QuestionView::setQuestionText(const QString& text) { questionLabel->setText(breakableText(text)); }
+
+void QuestionView::setExplanation(const QString& text) { explanationLabel->setText(breakableText(text)); }
+
+void QuestionView::showOptions(AnswerStyle style, const QStringList& captions) {
+    clearChoices();
+    const bool ticks = style == AnswerStyle::Ticks;
+    for (int k = 0; k < 5; ++k) {
+        const auto i = static_cast<size_t>(k);
+        const bool shown = k < captions.size();
+        optionRows[i]->setText(shown ? breakableText(captions[k]) : QString());
+        optionRows[i]->setVisible(shown);
+        optionButtons[i]->setVisible(shown && !ticks);
+        optionBoxes[i]->setVisible(shown && ticks);
+        setRowColour(k, RowColour::Plain);
+    }
+    layOutOptions();
+}
+
+void QuestionView::hideOptions() { showOptions(AnswerStyle::OneOption, {}); }
+
+void QuestionView::clearChoices() {
+    optionGroup_->setExclusive(false);
+    for (int k = 0; k < 5; ++k) {
+        optionButtons[static_cast<size_t>(k)]->setChecked(false);
+        optionBoxes[static_cast<size_t>(k)]->setChecked(false);
+    }
+    optionGroup_->setExclusive(true);
+}
+
+QString QuestionView::chosenCode(AnswerStyle style) const {
+    QString code;
+    for (int k = 0; k < 5; ++k) {
+        const auto i = static_cast<size_t>(k);
+        const bool chosen = style == AnswerStyle::Ticks ? optionBoxes[i]->isChecked() : optionButtons[i]->isChecked();
+        if (chosen)
+            code += QString::number(k + 1);
+    }
+    return code;
+}
+
+void QuestionView::setRowColour(int k, RowColour colour) {
+    rowColours_[static_cast<size_t>(k)] = colour;
+    if (!colours_)
+        return;
+    const SessionState& s = *colours_;
+    qint32 c = s.TBcolor;
+    switch (colour) {
+    case RowColour::Plain:
+        c = s.TBcolor;
+        break;
+    case RowColour::Ticked:
+        c = s.YXcolor;
+        break;
+    case RowColour::Right:
+        c = s.DDcolor;
+        break;
+    case RowColour::Wrong:
+        c = s.DCcolor;
+        break;
+    }
+    setBackColour(optionRows[static_cast<size_t>(k)], static_cast<quint32>(c));
+}
+
+void QuestionView::applyColours(const SessionState& s) {
+    colours_ = &s;
+    for (QWidget* w : std::initializer_list<QWidget*>{questionLabel, questionFrame})
+        setBackColour(w, static_cast<quint32>(s.TMcolor));
+    setTextColour(questionLabel, static_cast<quint32>(s.ColorTz));
+    setTextColour(explanationLabel, static_cast<quint32>(s.ColorJz));
+    for (int k = 0; k < 5; ++k) {
+        const auto i = static_cast<size_t>(k);
+        setBackColour(optionBoxes[i], static_cast<quint32>(s.FMcolor));
+        setBackColour(optionButtons[i], static_cast<quint32>(s.FMcolor));
+        setTextColour(optionRows[i], static_cast<quint32>(s.ColorXz));
+        setRowColour(k, rowColours_[i]);
+    }
+}
+
+double QuestionView::designedOptionTop() const { return design_.optionTops[0] * canvas_.unitsPerTwipY(); }
+
+void QuestionView::setOptionTop(double canvasTop) {
+    QRectF r = canvas_.placeOf(optionArea);
+    r.setTop(canvasTop);
+    r.setBottom(design_.optionBottom * canvas_.unitsPerTwipY());
+    // The rows are laid out when the question's options are shown.
+    canvas_.place(optionArea, r);
+}
+
+void QuestionView::layOutOptions() {
+    const int full = optionArea->width();
+    if (layOutRows(full) > optionArea->height())
+        layOutRows(full - optionArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+// Each row at least at its designed place and height, lower and taller when
+// the row above or its own text needs it. Returns the height of the rows.
+int QuestionView::layOutRows(int width) {
+    const double sx = canvas_.scaleX();
+    const double sy = canvas_.scaleY() * canvas_.unitsPerTwipY();
+    // Rounded on the board, as the controls around it are, so that rows line up with them.
+    const int rowLeft = rounded(design_.rowLeft * canvas_.unitsPerTwipX() * sx) - optionArea->x();
+    const int rowWidth = std::max(1, width - rowLeft);
+    const int minHeight = rounded(kRowHeight * sy);
+    const int gap = rounded((design_.optionTops[1] - design_.optionTops[0] - kRowHeight) * sy);
+    const QSize button(rounded(kButtonSide * sx), rounded(kButtonSide * sy));
+    int bottom = 0;
+    bool first = true;
+    for (int k = 0; k < 5; ++k) {
+        const auto i = static_cast<size_t>(k);
+        Label* row = optionRows[i];
+        if (row->isHidden())
+            continue;
+        const int designed = rounded((design_.optionTops[i] - design_.optionTops[0]) * sy);
+        const int top = first ? designed : std::max(designed, bottom + gap);
+        const int textHeight = textHeightOf(row, rowWidth);
+        const int height = std::max(minHeight, textHeight);
+        row->setGeometry(rowLeft, top, rowWidth, height);
+        // The button stands beside the first line of the text.
+        const int line = row->fontMetrics().lineSpacing();
+        const int firstLine = top + (height - std::max(textHeight, line)) / 2 + line / 2;
+        const QRect place(QPoint(0, std::max(top, firstLine - button.height() / 2)), button);
+        optionButtons[i]->setGeometry(place);
+        optionBoxes[i]->setGeometry(place);
+        bottom = top + height;
+        first = false;
+    }
+    optionPanel->resize(width, bottom);
+    return bottom;
+}
+
+namespace {
+
+class AnswerKeyFilter final : public QObject {
+public:
+    AnswerKeyFilter(QWidget* board, AnswerKeys keys) : QObject(board), board_(board), keys_(std::move(keys)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (qobject_cast<QLineEdit*>(watched)) {
+            // Enter sets the value typed into a text box and gives the keys back to the board.
+            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+                return false;
+            board_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        // A key a text box passed on is the box's, not an answer.
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            return false;
+        return answer(key);
+    }
+
+private:
+    static bool run(const std::function<void()>& action) {
+        if (!action)
+            return false;
+        action();
+        return true;
+    }
+    bool answer(const QKeyEvent* event) const {
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const int key = event->key();
+        if (key >= Qt::Key_A && key <= Qt::Key_E) {
+            keys_.choose(key - Qt::Key_A);
+            return true;
+        }
+        if (key >= Qt::Key_1 && key <= Qt::Key_5) {
+            keys_.choose(key - Qt::Key_1);
+            return true;
+        }
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return run(keys_.confirm);
+        case Qt::Key_Left:
+            return run(keys_.previous);
+        case Qt::Key_Right:
+            return run(keys_.next);
+        case Qt::Key_Home:
+            return run(keys_.first);
+        case Qt::Key_End:
+            return run(keys_.last);
+        default:
+            return false;
+        }
+    }
+    QWidget* board_;
+    AnswerKeys keys_;
+};
+
+} // namespace
+
+void installAnswerKeys(QWidget* board, AnswerKeys keys) {
+    auto* filter = new AnswerKeyFilter(board, std::move(keys));
+    // Keys the board's labels and panels pass on reach the board; buttons and
+    // tick boxes would take the arrows and the space bar to move the focus,
+    // so the board answers on them first.
+    board->installEventFilter(filter);
+    for (QAbstractButton* b : board->findChildren<QAbstractButton*>())
+        b->installEventFilter(filter);
+    // A click on the board takes the focus from a text box.
+    board->setFocusPolicy(Qt::ClickFocus);
+    for (QLineEdit* edit : board->findChildren<QLineEdit*>())
+        edit->installEventFilter(filter);
+}
+
+} // namespace quillon
