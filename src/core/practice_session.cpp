@@ -7,8 +7,6 @@
 #include "store.h"
 #include "stores.h"
 
-#include <cmath>
-
 namespace quillon {
 
 namespace {
