@@ -48,7 +48,6 @@ struct SessionState {
     std::unique_ptr<Connection> bankDb;
     std::unique_ptr<Recordset> settingsRs;
     std::unique_ptr<Recordset> sessionRs;
-    QString sqlText;
 
     // Start-up data.
     std::array<QString, 5> productParts;
