@@ -6,6 +6,9 @@ target_compile_options(quillon_warnings INTERFACE
   -Woverloaded-virtual -Wcast-qual -Wformat=2
   # Designated initializers leave the other members at their defaults on purpose.
   -Wno-missing-field-initializers)
+# Text and bytes never meet silently: every QString from a literal or a byte
+# array names its encoding.
+target_compile_definitions(quillon_warnings INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 if("$ENV{CI}" STREQUAL "true")
   target_compile_options(quillon_warnings INTERFACE -Werror)
 endif()

@@ -97,16 +97,16 @@ QString AnswerLetters(const SessionState& state) {
             letters = QStringLiteral("A");
             break;
         case '2':
-            letters += 'B';
+            letters += u'B';
             break;
         case '3':
-            letters += 'C';
+            letters += u'C';
             break;
         case '4':
-            letters += 'D';
+            letters += u'D';
             break;
         case '5':
-            letters += 'E';
+            letters += u'E';
             break;
         default:
             break;

@@ -36,7 +36,7 @@ QString failureMessage(sqlite3* db) {
 }
 
 [[noreturn]] void failStatement(sqlite3* db, const QString& sql) {
-    throw StoreError(failureMessage(db), sqliteMessage(db) + QStringLiteral(" [") + sql + ']');
+    throw StoreError(failureMessage(db), sqliteMessage(db) + QStringLiteral(" [") + sql + u']');
 }
 
 // Single-precision values are stored through their shortest decimal form, so
@@ -194,7 +194,7 @@ QString storeFailureMessage(int code, const QString& path) {
 }
 
 StoreError::StoreError(const QString& message, const QString& detail)
-    : std::runtime_error((detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + ')').toStdString()),
+    : std::runtime_error((detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + u')').toStdString()),
       message_(message) {}
 
 bool isPlainIdentifier(const QString& name) {
@@ -296,12 +296,12 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
-    if (params.isEmpty() && sql.contains(';')) {
+    if (params.isEmpty() && sql.contains(u';')) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
             const QString detail = QString::fromUtf8(err ? err : "");
             sqlite3_free(err);
-            throw StoreError(failureMessage(db_), detail + QStringLiteral(" [") + sql + ']');
+            throw StoreError(failureMessage(db_), detail + QStringLiteral(" [") + sql + u']');
         }
         return sqlite3_changes(db_);
     }
@@ -473,7 +473,7 @@ void Recordset::update() {
         if (!dirty_[i])
             continue;
         QString quoted = names_[i];
-        quoted.replace('"', QLatin1String("\"\""));
+        quoted.replace(u'"', QLatin1String("\"\""));
         sets << QStringLiteral("\"%1\"=?").arg(quoted);
         params << row.values[i];
     }
@@ -483,7 +483,7 @@ void Recordset::update() {
     // The flags are cleared first so that a failed write is not retried at
     // every later move; the caller sees the error once.
     std::fill(dirty_.begin(), dirty_.end(), false);
-    db_.execute(QStringLiteral("update %1 set %2 where rowid=?").arg(table_, sets.join(',')), params);
+    db_.execute(QStringLiteral("update %1 set %2 where rowid=?").arg(table_, sets.join(u',')), params);
 }
 
 void Recordset::resync() {

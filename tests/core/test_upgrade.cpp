@@ -98,11 +98,12 @@ private slots:
         QCOMPARE(
             bank.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='jjmn'")),
             3);
-        QCOMPARE(rows(score, QStringLiteral("select partialcredit, warnminutes from regid")), QStringList{"0.5|5"});
+        QCOMPARE(rows(score, QStringLiteral("select partialcredit, warnminutes from regid")),
+                 QStringList{QStringLiteral("0.5|5")});
         // The upgraded tables take new rows as the builder's tables do.
         bank.execute(QStringLiteral("insert into jjjc (id, tx) values (99, 1)"));
         QCOMPARE(rows(bank, QStringLiteral("select wrongbook, rightrun, selnum from jjjc where id=99")),
-                 QStringList{"0|0|1"});
+                 QStringList{QStringLiteral("0|0|1")});
     }
 
     void anUpgradedStoreOpensWithoutWrites() {

@@ -197,19 +197,24 @@ private slots:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QStringList>("changed");
         QTest::newRow("unchosen background")
-            << "unchosenBackSample" << QStringList{"unchosenBackSample.back", "optionTextSample.back"};
-        QTest::newRow("right background") << "rightBackSample" << QStringList{"rightBackSample.back"};
+            << "unchosenBackSample"
+            << QStringList{QStringLiteral("unchosenBackSample.back"), QStringLiteral("optionTextSample.back")};
+        QTest::newRow("right background") << "rightBackSample" << QStringList{QStringLiteral("rightBackSample.back")};
         QTest::newRow("question background")
-            << "questionBackSample" << QStringList{"questionBackSample.back", "questionTextSample.back"};
+            << "questionBackSample"
+            << QStringList{QStringLiteral("questionBackSample.back"), QStringLiteral("questionTextSample.back")};
         QTest::newRow("question text") << "questionTextSample"
-                                       << QStringList{"questionTextSample.text", "questionBackSample.text"};
+                                       << QStringList{QStringLiteral("questionTextSample.text"),
+                                                      QStringLiteral("questionBackSample.text")};
         QTest::newRow("option text") << "optionTextSample"
-                                     << QStringList{"optionTextSample.text", "unchosenBackSample.text",
-                                                    "rightBackSample.text", "wrongBackSample.text",
-                                                    "chosenBackSample.text"};
-        QTest::newRow("rate text") << "rateTextSample" << QStringList{"rateTextSample.text"};
-        QTest::newRow("base label") << "baseSample" << QStringList{"window"};
-        QTest::newRow("window's own base") << "" << QStringList{"window"};
+                                     << QStringList{QStringLiteral("optionTextSample.text"),
+                                                    QStringLiteral("unchosenBackSample.text"),
+                                                    QStringLiteral("rightBackSample.text"),
+                                                    QStringLiteral("wrongBackSample.text"),
+                                                    QStringLiteral("chosenBackSample.text")};
+        QTest::newRow("rate text") << "rateTextSample" << QStringList{QStringLiteral("rateTextSample.text")};
+        QTest::newRow("base label") << "baseSample" << QStringList{QStringLiteral("window")};
+        QTest::newRow("window's own base") << "" << QStringList{QStringLiteral("window")};
     }
     void chooserPaintsTheSamplesOfItsColour() {
         QFETCH(QString, sample);
@@ -311,7 +316,8 @@ private slots:
         QStringList options;
         for (QPlainTextEdit* t : e->optionTexts)
             options << t->toPlainText();
-        QCOMPARE(options, (QStringList{"甲", "乙", "丙", "丁", "戊"}));
+        QCOMPARE(options, (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                                       QStringLiteral("丁"), QStringLiteral("戊")}));
         QCOMPARE(e->chapterField->text(), QStringLiteral("3"));
         QCOMPARE(e->questionInfoLabel->text(), QStringLiteral("3.1.25"));
         QCOMPARE(e->typeLabel->text(), QStringLiteral("1"));
@@ -376,21 +382,21 @@ private slots:
 
         QVERIFY(f.fakes.messages.shown.isEmpty());
         const QVariantMap r = f.row(2);
-        QCOMPARE(r["tm"].toString(), QStringLiteral("题目2"));
-        QCOMPARE(r["A"].toString(), QStringLiteral("甲"));
-        QCOMPARE(r["B"].toString(), QStringLiteral("乙（改）"));
-        QCOMPARE(r["E"].toString(), QString());
-        QCOMPARE(r["zh"].toInt(), 5);
-        QCOMPARE(r["da"].toString(), QStringLiteral("24"));
-        QCOMPARE(r["jx"].toString(), QStringLiteral("新的解析\n第二行"));
-        QCOMPARE(r["selnum"].toInt(), 1);
-        QCOMPARE(r["rightnum"].toInt(), 1);
-        QCOMPARE(r["tx"].toInt(), 2);
-        QCOMPARE(r["th"].toInt(), 25);
-        QCOMPARE(r["bz"].toInt(), 1);
-        QCOMPARE(r["havesel"].toInt(), 1);
-        QCOMPARE(r["zsd"].toString(), QStringLiteral("要点"));
-        QCOMPARE(r["pic"].toByteArray(), QByteArray("\x01\x02", 2));
+        QCOMPARE(r[QStringLiteral("tm")].toString(), QStringLiteral("题目2"));
+        QCOMPARE(r[QStringLiteral("A")].toString(), QStringLiteral("甲"));
+        QCOMPARE(r[QStringLiteral("B")].toString(), QStringLiteral("乙（改）"));
+        QCOMPARE(r[QStringLiteral("E")].toString(), QString());
+        QCOMPARE(r[QStringLiteral("zh")].toInt(), 5);
+        QCOMPARE(r[QStringLiteral("da")].toString(), QStringLiteral("24"));
+        QCOMPARE(r[QStringLiteral("jx")].toString(), QStringLiteral("新的解析\n第二行"));
+        QCOMPARE(r[QStringLiteral("selnum")].toInt(), 1);
+        QCOMPARE(r[QStringLiteral("rightnum")].toInt(), 1);
+        QCOMPARE(r[QStringLiteral("tx")].toInt(), 2);
+        QCOMPARE(r[QStringLiteral("th")].toInt(), 25);
+        QCOMPARE(r[QStringLiteral("bz")].toInt(), 1);
+        QCOMPARE(r[QStringLiteral("havesel")].toInt(), 1);
+        QCOMPARE(r[QStringLiteral("zsd")].toString(), QStringLiteral("要点"));
+        QCOMPARE(r[QStringLiteral("pic")].toByteArray(), QByteArray("\x01\x02", 2));
         QCOMPARE(f.row(1), other);
 
         QCOMPARE(f.state.correctAnswers[2], QStringLiteral("24"));
@@ -412,8 +418,8 @@ private slots:
         e->explanationText->setPlainText(QStringLiteral("更正后的解析"));
         QTest::mouseClick(e->saveButton, Qt::LeftButton);
         QVERIFY(f.fakes.messages.shown.isEmpty());
-        QCOMPARE(f.row(1)["jx"].toString(), QStringLiteral("更正后的解析"));
-        QCOMPARE(f.row(1)["C"].toString(), QString());
+        QCOMPARE(f.row(1)[QStringLiteral("jx")].toString(), QStringLiteral("更正后的解析"));
+        QCOMPARE(f.row(1)[QStringLiteral("C")].toString(), QString());
         QCOMPARE(f.board.redrawnAt, QList<int>{1});
     }
 
@@ -432,7 +438,8 @@ private slots:
         QFETCH(int, tx);
         QFETCH(int, change);
         QFETCH(QString, message);
-        EditorFixture f({{.id = 1, .tx = tx, .da = QStringLiteral("1"), .C = tx == 3 ? QString() : "丙"}});
+        EditorFixture f(
+            {{.id = 1, .tx = tx, .da = QStringLiteral("1"), .C = tx == 3 ? QString() : QStringLiteral("丙")}});
         const QVariantMap before = f.row(1);
         QuestionEditor* e = f.open(1);
         e->optionTexts[0]->setPlainText(QStringLiteral("甲（改）"));

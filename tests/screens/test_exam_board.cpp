@@ -437,7 +437,8 @@ private slots:
         QCOMPARE(exam.counters("rightnum"), (QList<int>{2, 1, 2, 1, 2, 2}));
         ResultSheet* sheet = only<ResultSheet>();
         QVERIFY(sheet && board->isHidden());
-        QCOMPARE(items(sheet), (QStringList{"1√", "2×", "3√", "4×", "5√", "6√"}));
+        QCOMPARE(items(sheet), (QStringList{QStringLiteral("1√"), QStringLiteral("2×"), QStringLiteral("3√"),
+                                            QStringLiteral("4×"), QStringLiteral("5√"), QStringLiteral("6√")}));
         QCOMPARE(sheet->rightCountLabel->text(), QStringLiteral("4"));
         QCOMPARE(sheet->scoreLabel->text(), QStringLiteral("6.5"));
         QCOMPARE(sheet->windowTitle(), QStringLiteral("模拟试卷全真模拟--评分  工作室"));

@@ -140,9 +140,16 @@ private slots:
         QTest::addColumn<bool>("practical");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("实务") << true << QStringList{"105", "0", "20", "10", "10", "15", "0", "2", "2", "1", "2", "0"}
+        QTest::newRow("实务") << true << QStringList{QStringLiteral("105"), QStringLiteral("0"),  QStringLiteral("20"),
+                                                     QStringLiteral("10"),  QStringLiteral("10"), QStringLiteral("15"),
+                                                     QStringLiteral("0"),   QStringLiteral("2"),  QStringLiteral("2"),
+                                                     QStringLiteral("1"),   QStringLiteral("2"),  QStringLiteral("0")}
                               << QStringLiteral("已恢复成实务默认1，保存后更新！");
-        QTest::newRow("经济法") << false << QStringList{"75", "0", "23", "10", "10", "12", "0", "2", "2", "1", "2", "0"}
+        QTest::newRow("经济法") << false
+                                << QStringList{QStringLiteral("75"), QStringLiteral("0"),  QStringLiteral("23"),
+                                               QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("12"),
+                                               QStringLiteral("0"),  QStringLiteral("2"),  QStringLiteral("2"),
+                                               QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("0")}
                                 << QStringLiteral("已恢复成经济法默认2，保存后更新！");
     }
     void presetsFillTheExamsInForce() {

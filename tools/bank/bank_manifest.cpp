@@ -36,11 +36,18 @@ public:
             if (!known.contains(it.key()))
                 fail(QStringLiteral("unknown key %1").arg(quoted(join(path, it.key()))));
     }
+    void rejectUnknownKeys(const QJsonObject& o, std::initializer_list<const char*> known, const QString& path) {
+        QStringList names;
+        for (const char* name : known)
+            names << QLatin1String(name);
+        rejectUnknownKeys(o, names, path);
+    }
 
     std::optional<QJsonObject> object(const QJsonObject& o, const QString& key, const QString& path) {
         const QJsonValue v = o.value(key);
         if (!v.isObject()) {
-            fail(QStringLiteral("%1 %2").arg(join(path, key), v.isUndefined() ? "is missing" : "must be an object"));
+            fail(QStringLiteral("%1 %2").arg(join(path, key), v.isUndefined() ? QStringLiteral("is missing")
+                                                                              : QStringLiteral("must be an object")));
             return std::nullopt;
         }
         return v.toObject();
@@ -49,7 +56,8 @@ public:
     // A text of the manifest; all of them are shown or stored, so they must fit code page 936.
     QString text(const QJsonValue& v, const QString& name, bool nonEmpty) {
         if (!v.isString()) {
-            fail(QStringLiteral("%1 %2").arg(name, v.isUndefined() ? "is missing" : "must be a text"));
+            fail(QStringLiteral("%1 %2").arg(name, v.isUndefined() ? QStringLiteral("is missing")
+                                                                   : QStringLiteral("must be a text")));
             return {};
         }
         const QString s = v.toString();

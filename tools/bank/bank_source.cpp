@@ -172,7 +172,8 @@ std::optional<std::array<int, ColumnCount>> readHeader(const CsvRecord& header, 
     }
     for (Column required : {Type, bank.byPapers ? Paper : Chapter, Question, Answer}) {
         if (column[required] < 0) {
-            problems << BankProblem{where, QStringLiteral("missing column ") + quoted(kColumnNames[required])};
+            problems << BankProblem{where,
+                                    QStringLiteral("missing column ") + quoted(QLatin1String(kColumnNames[required]))};
             ok = false;
         }
     }
@@ -258,12 +259,13 @@ void readTexts(const CsvRecord& rec, const std::array<int, ColumnCount>& column,
     for (Column c : kTextColumns) {
         text[c] = column[c] < 0 ? QString() : reader.mapper.map(rec.fields[column[c]]);
         if (const auto bad = firstUnrepresentable(text[c]))
-            reasons << QStringLiteral("column ") + quoted(kColumnNames[c]) + QStringLiteral(" holds ") + *bad +
-                           QStringLiteral(", which code page 936 cannot represent");
+            reasons << QStringLiteral("column ") + quoted(QLatin1String(kColumnNames[c])) + QStringLiteral(" holds ") +
+                           *bad + QStringLiteral(", which code page 936 cannot represent");
         else if (c == Question || c == Explanation)
             if (!text[c].isEmpty() && !reader.key.isEmpty() &&
                 DecodeText(EncodeText(text[c], reader.key), reader.key) != text[c])
-                reasons << QStringLiteral("column ") + quoted(kColumnNames[c]) + QStringLiteral(" cannot be encoded");
+                reasons << QStringLiteral("column ") + quoted(QLatin1String(kColumnNames[c])) +
+                               QStringLiteral(" cannot be encoded");
     }
     q.question = text[Question];
     q.options = {text[A], text[B], text[C], text[D], text[E]};

@@ -2,13 +2,12 @@
 
 #include "core/codec.h"
 #include "core/store.h"
+#include "platform/pictures_on_disk.h"
 #include "platform/platform.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -35,14 +34,7 @@ protected:
             return {};
         if (!name.scheme().isEmpty() || !name.host().isEmpty())
             return {};
-        const QString relative = QDir::cleanPath(name.path());
-        if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative == QLatin1String("..") ||
-            relative.startsWith(QLatin1String("../")))
-            return {};
-        const QString path = QDir(folder_).filePath(relative);
-        if (!QFileInfo(path).isFile())
-            return {};
-        QImage image(path);
+        const QImage image = ReadPictureInFolder(folder_, name.path());
         if (image.isNull())
             return {};
         return image;
