@@ -40,7 +40,8 @@ struct WideBoardSession {
     AppContext ctx{state, fakes.platform, navigator};
     std::unique_ptr<PracticeBoard> board;
 
-    WideBoardSession() {
+    // `differ` gives the questions texts of their own before the session opens.
+    explicit WideBoardSession(bool differ = false) {
         if (!qApp) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             static int argc = 1;
@@ -57,6 +58,9 @@ struct WideBoardSession {
                         {{.id = 1, .tx = 5, .da = QStringLiteral("134")}, {.id = 2, .tx = 1}});
         state.bankDb->execute(QStringLiteral("update q set tm=?, E='选项E', jx=?, zsd='考点', havesel=1"),
                               {EncodeText(text(500), state.questionKey), EncodeText(text(1000), state.explanationKey)});
+        if (differ)
+            state.bankDb->execute(QStringLiteral("update q set tm=?, A=?, B='第二题选项B', C='第二题选项C' where id=2"),
+                                  {EncodeText(text(300) + QStringLiteral("第二题"), state.questionKey), text(90)});
         state.sessionRs = state.bankDb->openRecordset(QStringLiteral("select * from q where havesel=1 order by id"),
                                                       CursorType::Keyset, LockType::Optimistic);
         state.questionCount = 2;
@@ -79,6 +83,24 @@ void BM_ShowWideQuestion(benchmark::State& st) {
     benchmark::DoNotOptimize(s.board->explanationLabel->text());
 }
 BENCHMARK(BM_ShowWideQuestion)->Unit(benchmark::kMillisecond);
+
+// Two different questions in turn, the first answered with its explanation,
+// the second with a long option over several lines: no row keeps its texts.
+void BM_ShowAlternatingQuestions(benchmark::State& st) {
+    WideBoardSession s(true);
+    s.state.givenAnswers[1] = QStringLiteral("13");
+    bool second = false;
+    for (auto _ : st) {
+        if (second)
+            s.state.sessionRs->moveLast();
+        else
+            s.state.sessionRs->moveFirst();
+        second = !second;
+        s.board->showCurrentQuestion();
+    }
+    benchmark::DoNotOptimize(s.board->questionLabel->text());
+}
+BENCHMARK(BM_ShowAlternatingQuestions)->Unit(benchmark::kMillisecond);
 
 // A first answer: marked, counted and its bank row stored (one write).
 void BM_StoreMarkedAnswer(benchmark::State& st) {

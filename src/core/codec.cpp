@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace quillon {
 
 std::optional<QByteArray> toCodePage936(const QString& text) {
@@ -40,11 +42,19 @@ QString decodePairs(const QString& text, const QString& key, int step) {
     const qsizetype n = key.size();
     if (n == 0)
         return {};
+    // Where each ASCII character first stands in the key, looked up instead
+    // of searching the key twice for every byte of a long text.
+    std::array<qsizetype, 128> ascii;
+    ascii.fill(-1);
+    for (qsizetype i = n - 1; i >= 0; --i)
+        if (key[i].unicode() < ascii.size())
+            ascii[key[i].unicode()] = i;
+    const auto place = [&](QChar c) { return c.unicode() < ascii.size() ? ascii[c.unicode()] : key.indexOf(c); };
     QByteArray bytes;
     bytes.reserve(text.size() / 2 + 1);
     for (qsizetype j = 0; j < text.size(); j += 2) {
-        const qsizetype a = key.indexOf(text[j]);
-        const qsizetype b = j + 1 < text.size() ? key.indexOf(text[j + 1]) : 0;
+        const qsizetype a = place(text[j]);
+        const qsizetype b = j + 1 < text.size() ? place(text[j + 1]) : 0;
         if (a < 0 || b < 0)
             return {};
         const qsizetype q = b / step;

@@ -70,6 +70,7 @@ private slots:
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("valid") << good << QStringLiteral("OK");
         QTest::newRow("character outside the key") << good + QStringLiteral("#") + key[0] << QString();
+        QTest::newRow("non-ASCII character outside the key") << good + key[0] + QStringLiteral("经") << QString();
         // Second digit 12*5 = 60 gives x = a + 5*62 > 255.
         QTest::newRow("byte above 255") << QString(key[0]) + key[60] << QString();
         // A lone lead byte of a two-byte character is not valid code page 936.

@@ -105,6 +105,21 @@ private slots:
         QVERIFY(b->view->optionArea->geometry().bottom() <= b->previousButton->y());
     }
 
+    // A row's height follows the question shown, back and forth.
+    void aRowShrinksAndGrowsWithTheQuestionShown() {
+        Practice p({{.id = 1, .tx = 5, .a = kJournalEntry}, {.id = 2, .tx = 5}});
+        PracticeBoardBase* b = p.board();
+        const QLabel* a = b->optionRows[0];
+        const int tall = a->height();
+        QVERIFY(tall >= 4 * a->fontMetrics().lineSpacing());
+        b->next();
+        QVERIFY(a->height() < 2 * a->fontMetrics().lineSpacing());
+        QVERIFY(b->optionRows[1]->y() < tall);
+        b->previous();
+        QCOMPARE(a->height(), tall);
+        QVERIFY(b->optionRows[1]->y() >= a->geometry().bottom());
+    }
+
     void theCompactBoardOpensAQuestionsPicture() {
         Practice p({{.id = 1, .tx = 1, .pic = QByteArray("<html><body>发票</body></html>")}, {.id = 2, .tx = 1}});
         auto* b = qobject_cast<CompactPracticeBoard*>(p.board());

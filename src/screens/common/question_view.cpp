@@ -36,16 +36,6 @@ QString fieldText(const Recordset& rs, const QString& name) {
 
 int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
-// The height a row's text needs at a width; most options fit one line, which
-// is told without laying the text out.
-int textHeightOf(const QLabel* row, int width) {
-    const QFontMetrics fm = row->fontMetrics();
-    const QString text = row->text();
-    if (!text.contains(u'\n') && fm.horizontalAdvance(text) < width)
-        return fm.height();
-    return row->heightForWidth(width);
-}
-
 } // namespace
 
 void setBackColour(QWidget* w, quint32 bgr) {
@@ -210,7 +200,12 @@ void QuestionView::setRowColour(int k, RowColour colour) {
         c = s.DCcolor;
         break;
     }
-    setBackColour(optionRows[static_cast<size_t>(k)], static_cast<quint32>(c));
+    // A row shown again in the colour it has keeps its palette untouched.
+    const auto i = static_cast<size_t>(k);
+    if (rowBacks_[i] == static_cast<quint32>(c))
+        return;
+    rowBacks_[i] = static_cast<quint32>(c);
+    setBackColour(optionRows[i], static_cast<quint32>(c));
 }
 
 void QuestionView::applyColours(const SessionState& s) {
@@ -224,6 +219,7 @@ void QuestionView::applyColours(const SessionState& s) {
         setBackColour(optionBoxes[i], static_cast<quint32>(s.FMcolor));
         setBackColour(optionButtons[i], static_cast<quint32>(s.FMcolor));
         setTextColour(optionRows[i], static_cast<quint32>(s.ColorXz));
+        rowBacks_[i] = -1;
         setRowColour(k, rowColours_[i]);
     }
 }
@@ -264,7 +260,7 @@ int QuestionView::layOutRows(int width) {
             continue;
         const int designed = rounded((design_.optionTops[i] - design_.optionTops[0]) * sy);
         const int top = first ? designed : std::max(designed, bottom + gap);
-        const int textHeight = textHeightOf(row, rowWidth);
+        const int textHeight = textHeightOf(k, rowWidth);
         const int height = std::max(minHeight, textHeight);
         row->setGeometry(rowLeft, top, rowWidth, height);
         // The button stands beside the first line of the text.
@@ -278,6 +274,22 @@ int QuestionView::layOutRows(int width) {
     }
     optionPanel->resize(width, bottom);
     return bottom;
+}
+
+// The height a row's text needs at a width. Most options fit one line, which
+// is told without laying the text out; a row keeps its figure until its text,
+// width or font changes, so a relayout or a question shown again measures nothing.
+int QuestionView::textHeightOf(int k, int width) {
+    const Label* row = optionRows[static_cast<size_t>(k)];
+    RowFit& fit = rowFits_[static_cast<size_t>(k)];
+    const QString text = row->text();
+    const QFont& font = row->font();
+    if (fit.width == width && fit.text == text && fit.font == font)
+        return fit.height;
+    const QFontMetrics fm(font);
+    const bool oneLine = !text.contains(u'\n') && fm.horizontalAdvance(text) < width;
+    fit = {text, width, font, oneLine ? fm.height() : row->heightForWidth(width)};
+    return fit.height;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/question_types.h"
 #include "platform/form.h"
 
+#include <QFont>
 #include <QObject>
 #include <QStringList>
 
@@ -92,13 +93,24 @@ public:
     void layOutOptions();
 
 private:
+    // A row's measured text height, kept while its text, width and font stay.
+    struct RowFit {
+        QString text;
+        int width = -1;
+        QFont font;
+        int height = 0;
+    };
     int layOutRows(int width);
+    int textHeightOf(int k, int width);
 
     QWidget* board_;
     BoardCanvas& canvas_;
     QuestionViewDesign design_;
     QButtonGroup* optionGroup_;
     std::array<RowColour, 5> rowColours_{};
+    std::array<RowFit, 5> rowFits_{};
+    // The background each row was last given; -1 when it must be set again.
+    std::array<qint64, 5> rowBacks_{-1, -1, -1, -1, -1};
     const SessionState* colours_ = nullptr;
 };
 
