@@ -92,6 +92,13 @@ double answerPoints(int tx, const QString& given, const QString& key, double poi
     return 0;
 }
 
+bool earnsPartialCreditAt(const SessionState& state, int pos) {
+    if (!state.isMockExam || state.partialCredit <= 0 || !state.givenAnswers.contains(pos) ||
+        !state.correctAnswers.contains(pos))
+        return false;
+    return isPartlyRight(typeAt(state, pos), state.givenAnswers[pos], state.correctAnswers[pos]);
+}
+
 double ExamScore(const SessionState& state) {
     // A position past the end of the answer arrays scores nothing rather than failing the hand-in.
     const int positions = std::min(state.givenAnswers.size(), state.correctAnswers.size());

@@ -44,6 +44,9 @@ double answerPoints(int tx, const QString& given, const QString& key, double poi
 // of the key and misses at least one of them.
 bool isPartlyRight(int tx, const QString& given, const QString& key);
 
+// True when the answer at `pos` of a mock exam earns partial credit.
+bool earnsPartialCreditAt(const SessionState& state, int pos);
+
 // Adds the answers of a handed-in exam or test to selnum and rightnum of the
 // session's rows and counts them in answeredCount, all in one transaction:
 // every counter is written or none. Leaves sessionRs on its first row.

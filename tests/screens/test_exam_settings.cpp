@@ -535,6 +535,16 @@ private slots:
         QCOMPARE(screen.typeLines[4]->isHidden(), true); // no case questions asked for
         QVERIFY(!screen.penaltyLine->isHidden());
         QCOMPARE(screen.penaltyLine->text(), QStringLiteral("判断题做错倒扣 0.5分，本类试题最低零分"));
+        QVERIFY(screen.partialLine->isHidden()); // all or nothing: nothing to tell
+    }
+
+    void instructionsTellOfPartialCredit() {
+        Fixture f;
+        f.state.partialCredit = 0.5;
+        ExamInstructions screen(f.ctx);
+        QVERIFY(!screen.partialLine->isHidden());
+        QCOMPARE(screen.partialLine->text(), QStringLiteral("少选得相应分值：每个正确选项 0.5 分"));
+        QCOMPARE(screen.partialLine->y(), screen.penaltyLine->y()); // no penalty line: it takes that place
     }
 
     void startBuildsTheMockExam() {
