@@ -1,5 +1,6 @@
 #include "scoring.h"
 
+#include "question_types.h"
 #include "score_book.h"
 #include "session.h"
 #include "stores.h"
@@ -72,6 +73,32 @@ int typeAt(const SessionState& s, int pos) {
 
 } // namespace
 
+bool isPartlyRight(int tx, const QString& given, const QString& key) {
+    if (tx != static_cast<int>(QuestionType::Multiple) && tx != static_cast<int>(QuestionType::Indefinite))
+        return false;
+    if (given.isEmpty() || given == key)
+        return false;
+    for (const QChar option : given)
+        if (!key.contains(option))
+            return false;
+    return true;
+}
+
+double answerPoints(int tx, const QString& given, const QString& key, double points, double partialCredit) {
+    if (given == key)
+        return points;
+    if (partialCredit > 0 && isPartlyRight(tx, given, key))
+        return std::min(partialCredit * static_cast<double>(given.size()), points);
+    return 0;
+}
+
+bool earnsPartialCreditAt(const SessionState& state, int pos) {
+    if (!state.isMockExam || state.partialCredit <= 0 || !state.givenAnswers.contains(pos) ||
+        !state.correctAnswers.contains(pos))
+        return false;
+    return isPartlyRight(typeAt(state, pos), state.givenAnswers[pos], state.correctAnswers[pos]);
+}
+
 double ExamScore(const SessionState& state) {
     // A position past the end of the answer arrays scores nothing rather than failing the hand-in.
     const int positions = std::min(state.givenAnswers.size(), state.correctAnswers.size());
@@ -81,7 +108,8 @@ double ExamScore(const SessionState& state) {
         const int tx = typeAt(state, pos);
         const bool right = state.givenAnswers[pos] == state.correctAnswers[pos];
         if (tx != 3)
-            total += right ? pointsPerQuestion(state, tx) : 0;
+            total += answerPoints(tx, state.givenAnswers[pos], state.correctAnswers[pos], pointsPerQuestion(state, tx),
+                                  state.partialCredit);
         else if (right)
             judge += state.pointsJudge;
         else if (!state.givenAnswers[pos].isEmpty())

@@ -29,9 +29,23 @@ double pointsPerQuestion(const SessionState& state, int tx);
 // Points of an exam: every right answer earns the points of its question's
 // type (`questionTypes`, loaded with the answer key; a session without them
 // falls back to the count blocks single, multiple, judge, indefinite, case).
-// A wrong judge answer costs judgePenalty, with the judge points floored at
-// zero. The sum is rounded once, to hundredths.
+// A multiple or indefinite answer that is not empty and holds only right
+// options, but not all of them, earns partialCredit per option chosen, at most
+// the question's points. A wrong judge answer costs judgePenalty, with the
+// judge points floored at zero. The sum is rounded once, to hundredths.
 double ExamScore(const SessionState& state);
+
+// Points of one answer to a question of type `tx` worth `points`, without the
+// judge penalty: full points when it equals the key, the partial credit of an
+// incomplete multiple or indefinite answer, otherwise 0.
+double answerPoints(int tx, const QString& given, const QString& key, double points, double partialCredit);
+
+// True when a multiple or indefinite answer is not empty, holds only options
+// of the key and misses at least one of them.
+bool isPartlyRight(int tx, const QString& given, const QString& key);
+
+// True when the answer at `pos` of a mock exam earns partial credit.
+bool earnsPartialCreditAt(const SessionState& state, int pos);
 
 // Adds the answers of a handed-in exam or test to selnum and rightnum of the
 // session's rows and counts them in answeredCount, all in one transaction:

@@ -89,6 +89,9 @@ struct SessionState {
     double pointsIndef = 0;
     double pointsCase = 0;
     double judgePenalty = 0;
+    // Points per right option of a multiple or indefinite answer that holds
+    // only right options but not all of them; 0: all or nothing.
+    double partialCredit = 0;
 
     // The chosen bank.
     QString bankTable;

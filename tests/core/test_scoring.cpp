@@ -148,6 +148,76 @@ private slots:
         QCOMPARE(ExamScore(s), expected);
     }
 
+    void partialCredit_data() {
+        QTest::addColumn<int>("tx");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<double>("credit");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("partly");
+        // The key is 134 (A, C, D) throughout.
+        const struct {
+            const char* name;
+            int tx;
+            const char* given;
+            double credit, points, expected;
+            bool partly;
+        } rows[] = {
+            {"exact", 2, "134", 0.5, 2, 2, false},
+            {"exact, no partial credit", 5, "134", 0, 1.5, 1.5, false},
+            {"one of three", 2, "3", 0.5, 2, 0.5, true},
+            {"two of three", 5, "14", 0.5, 1.5, 1, true},
+            {"two of three, all or nothing", 2, "14", 0, 2, 0, true},
+            {"credit capped at the points", 5, "13", 1, 1.5, 1.5, true},
+            {"superset", 2, "1234", 0.5, 2, 0, false},
+            {"one wrong option", 5, "12", 0.5, 1.5, 0, false},
+            {"only a wrong option", 2, "2", 0.5, 2, 0, false},
+            {"empty", 2, "", 0.5, 2, 0, false},
+            {"single choice gets no partial credit", 1, "1", 0.5, 2, 0, false},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.name) << r.tx << QString::fromLatin1(r.given) << r.credit << r.points << r.expected
+                                  << r.partly;
+    }
+
+    void partialCredit() {
+        QFETCH(int, tx);
+        QFETCH(QString, given);
+        QFETCH(double, credit);
+        QFETCH(double, points);
+        QFETCH(double, expected);
+        QFETCH(bool, partly);
+        const QString key = QStringLiteral("134");
+        QCOMPARE(isPartlyRight(tx, given, key), partly);
+        SessionState s;
+        // The question under test sits between a right single and a wrong judge answer.
+        setAnswers(s, {QStringLiteral("1"), key, QStringLiteral("1")},
+                   {QStringLiteral("1"), given, QStringLiteral("2")});
+        s.questionTypes = {1, tx, 3};
+        s.pointsSingle = 1;
+        s.pointsMulti = points;
+        s.pointsIndef = points;
+        s.pointsJudge = 1;
+        s.judgePenalty = 0.5;
+        s.partialCredit = credit;
+        QCOMPARE(ExamScore(s), 1 + expected);
+    }
+
+    void partialCreditSumsToHundredths() {
+        SessionState s;
+        // Seven multiple questions, each half right at 0.3 per option: 7 * 0.3 = 2.1, not 2.0999999.
+        QStringList keys, given;
+        for (int i = 0; i < 7; ++i) {
+            keys << QStringLiteral("12");
+            given << QStringLiteral("2");
+        }
+        setAnswers(s, keys, given);
+        s.countMulti = 7;
+        s.pointsMulti = 2;
+        s.partialCredit = 0.3;
+        QCOMPARE(ExamScore(s), 2.1);
+    }
+
     void examScoreBlocksFollowSessionOrder() {
         SessionState s;
         // 1 single, 1 multiple, 0 judge, 2 indefinite, 1 case.

@@ -177,6 +177,15 @@ QStringList items(ResultSheet* sheet) {
 
 } // namespace
 
+// Clicks the given option rows of each question in turn, moving on after each.
+void answerInTurn(ExamBoard* board, const QList<QList<int>>& choices) {
+    for (const QList<int>& rows : choices) {
+        for (int k : rows)
+            clickRow(board, k);
+        board->nextButton->click();
+    }
+}
+
 class TestExamBoard : public QObject {
     Q_OBJECT
 private slots:
@@ -407,6 +416,26 @@ private slots:
         QCOMPARE(exam.fakes.messages.shown[0].title, QStringLiteral("工作室"));
     }
 
+    void aPartlyRightAnswerHasItsOwnSignAndPoints() {
+        // Two multiple questions at 2 points, 0.5 per right option of an incomplete answer.
+        Exam exam({{1, 2, QStringLiteral("134")}, {2, 2, QStringLiteral("24")}});
+        exam.state.pointsMulti = 2;
+        exam.state.partialCredit = 0.5;
+        ExamBoard* board = exam.start();
+        const QList<QList<int>> choices = {{0, 2}, {1, 2}}; // AC of ACD; BC of BD holds a wrong option
+        answerInTurn(board, choices);
+        exam.ticks(board, 3);
+        board->handInButton->click();
+        QCOMPARE(exam.state.givenAnswers[1], QStringLiteral("13"));
+        QCOMPARE(exam.state.score, 1.0);
+        ResultSheet* sheet = only<ResultSheet>();
+        QVERIFY(sheet);
+        QCOMPARE(items(sheet), (QStringList{"1半", "2×"}));
+        QCOMPARE(sheet->rightCountLabel->text(), QStringLiteral("0"));
+        QCOMPARE(sheet->scoreLabel->text(), QStringLiteral("1"));
+        QCOMPARE(exam.counters("rightnum"), (QList<int>{1, 1})); // a partly right answer is not a right one
+    }
+
     void handInScoresOnceAndTheSheetCorrects() {
         // 2 single and 1 multiple at 2 points, 2 judge at 1 point less 0.5 per wrong one, 1 indefinite at 2.
         Exam exam({{1, 1, QStringLiteral("2")},
@@ -422,11 +451,7 @@ private slots:
         exam.state.judgePenalty = 0.5f;
         ExamBoard* board = exam.start();
         const QList<QList<int>> choices = {{1}, {0}, {2, 0, 3}, {1}, {1}, {3, 1}};
-        for (const QList<int>& rows : choices) {
-            for (int k : rows)
-                clickRow(board, k);
-            board->nextButton->click();
-        }
+        answerInTurn(board, choices);
         exam.ticks(board, 3);
         board->handInButton->click();
 

@@ -31,7 +31,7 @@ using namespace quillon::test;
 namespace {
 
 const QString kSettingsColumns = QStringLiteral("Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
-                                                " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF");
+                                                " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF, partialcredit");
 
 // The exam settings of the first (or a later) regid row, as stored.
 QVariantList storedSettings(const TempProgram& program, int row = 0) {
@@ -109,12 +109,13 @@ private slots:
             retype(screen.pointsBoxes[4], QStringLiteral(".5"));
             retype(screen.pointsBoxes[1], QStringLiteral("0.3")); // stored as typed, not 0.30000001192…
             QTest::mouseClick(screen.penaltyOptions[2], Qt::LeftButton);
+            retype(screen.partialCreditBox, QStringLiteral("0.3")); // up to the multiple points of 0.3
             QTest::mouseClick(screen.saveButton, Qt::LeftButton);
             QCOMPARE(f.lastMessage(), QStringLiteral("已保存修改并更新参数！"));
             QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
         }
         QCOMPARE(storedSettings(f.program),
-                 (QVariantList{90.0, 30.0, 40.0, 10.0, 10.0, 12.0, 3.0, 1.5, 0.3, 1.0, 2.0, 0.5, 0.5}));
+                 (QVariantList{90.0, 30.0, 40.0, 10.0, 10.0, 12.0, 3.0, 1.5, 0.3, 1.0, 2.0, 0.5, 0.5, 0.3}));
         QCOMPARE(storedSettings(f.program, 1).first(), QVariant(9.0));
         QCOMPARE(f.state.examMinutes, 90);
         QCOMPARE(f.state.submitAfterMinutes, 30);
@@ -124,6 +125,7 @@ private slots:
         QCOMPARE(f.state.pointsMulti, 0.3);
         QCOMPARE(f.state.pointsCase, 0.5);
         QCOMPARE(f.state.judgePenalty, 0.5);
+        QCOMPARE(f.state.partialCredit, 0.3);
         QVERIFY(!f.state.scoreDb && !f.state.settingsRs);
 
         // Opened again with the stored 0.5 and saved untouched, the penalty stays 0.5.
@@ -132,8 +134,11 @@ private slots:
         QCOMPARE(again.pointsBoxes[0]->text(), QStringLiteral("1.5"));
         QCOMPARE(again.rowLabels[0]->text(), QStringLiteral("单项选择共      题，每题      分，共 60 分"));
         QCOMPARE(again.totalLabel->text(), QStringLiteral("共 75 题，合计 98.5 分"));
+        QCOMPARE(again.partialCreditBox->text(), QStringLiteral("0.3"));
         again.save();
-        QCOMPARE(storedSettings(f.program).last(), QVariant(0.5));
+        const QVariantList stored = storedSettings(f.program);
+        QCOMPARE(stored.at(stored.size() - 2), QVariant(0.5));
+        QCOMPARE(stored.last(), QVariant(0.3));
     }
 
     void presetsFillTheExamsInForce_data() {
@@ -143,13 +148,15 @@ private slots:
         QTest::newRow("实务") << true << QStringList{QStringLiteral("105"), QStringLiteral("0"),  QStringLiteral("20"),
                                                      QStringLiteral("10"),  QStringLiteral("10"), QStringLiteral("15"),
                                                      QStringLiteral("0"),   QStringLiteral("2"),  QStringLiteral("2"),
-                                                     QStringLiteral("1"),   QStringLiteral("2"),  QStringLiteral("0")}
+                                                     QStringLiteral("1"),   QStringLiteral("2"),  QStringLiteral("0"),
+                                                     QStringLiteral("0.5")}
                               << QStringLiteral("已恢复成实务默认1，保存后更新！");
         QTest::newRow("经济法") << false
                                 << QStringList{QStringLiteral("75"), QStringLiteral("0"),  QStringLiteral("23"),
                                                QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("12"),
                                                QStringLiteral("0"),  QStringLiteral("2"),  QStringLiteral("2"),
-                                               QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("0")}
+                                               QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("0"),
+                                               QStringLiteral("0.5")}
                                 << QStringLiteral("已恢复成经济法默认2，保存后更新！");
     }
     void presetsFillTheExamsInForce() {
@@ -158,6 +165,7 @@ private slots:
         QFETCH(QString, message);
         Fixture f;
         f.state.judgePenalty = 1;
+        f.state.partialCredit = 0;
         const QVariantList before = storedSettings(f.program);
         ExamSettings screen(f.ctx);
         QVERIFY(screen.penaltyOptions[1]->isChecked());
@@ -167,6 +175,7 @@ private slots:
             shown << box->text();
         for (QLineEdit* box : screen.pointsBoxes)
             shown << box->text();
+        shown << screen.partialCreditBox->text();
         QCOMPARE(shown, boxes);
         QCOMPARE(screen.totalPoints, 100.0F);
         QCOMPARE(screen.totalLabel->text(), QStringLiteral("共 55 题，合计 100 分"));
@@ -258,6 +267,15 @@ private slots:
                                        << "40" << saved;
         QTest::newRow("case unlimited") << "countBoxes[4]"
                                         << "150" << saved;
+        // Multiple and indefinite questions are worth 2 points each here.
+        const QString partial =
+            QStringLiteral("少选得分应在 0 到 2 分之间（不超过多项选择和不定选择的每题分值），请重新调整！");
+        QTest::newRow("partial credit above the points") << "partialCreditBox"
+                                                         << "2.5" << partial;
+        QTest::newRow("partial credit at the points") << "partialCreditBox"
+                                                      << "2" << saved;
+        QTest::newRow("no partial credit") << "partialCreditBox"
+                                           << "0" << saved;
     }
     void refusalsAndLimits() {
         QFETCH(QString, box);
@@ -337,6 +355,12 @@ private slots:
         for (const auto& c : cases)
             QTest::newRow(c[0]) << QString::fromLatin1(c[1]) << QString::fromLatin1(c[2])
                                 << (c[1][0] == 'p' ? value : time);
+        QTest::newRow("partial credit below zero")
+            << QStringLiteral("partialCreditBox") << QStringLiteral("-0.5")
+            << QStringLiteral("少选得分应在 0 到 2 分之间（不超过多项选择和不定选择的每题分值），请重新调整！");
+        QTest::newRow("indefinite points below the partial credit")
+            << QStringLiteral("pointsBoxes[3]") << QStringLiteral("0.4")
+            << QStringLiteral("少选得分应在 0 到 0.4 分之间（不超过多项选择和不定选择的每题分值），请重新调整！");
         QTest::newRow("no questions at all")
             << QStringLiteral("all counts") << QStringLiteral("0") << QStringLiteral("题目数量不能为零！");
     }
@@ -345,6 +369,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         Fixture f;
+        f.state.partialCredit = 0.5;
         const QVariantList before = storedSettings(f.program);
         ExamSettings screen(f.ctx);
         if (box == QStringLiteral("all counts"))
@@ -517,6 +542,16 @@ private slots:
         QCOMPARE(screen.typeLines[4]->isHidden(), true); // no case questions asked for
         QVERIFY(!screen.penaltyLine->isHidden());
         QCOMPARE(screen.penaltyLine->text(), QStringLiteral("判断题做错倒扣 0.5分，本类试题最低零分"));
+        QVERIFY(screen.partialLine->isHidden()); // all or nothing: nothing to tell
+    }
+
+    void instructionsTellOfPartialCredit() {
+        Fixture f;
+        f.state.partialCredit = 0.5;
+        ExamInstructions screen(f.ctx);
+        QVERIFY(!screen.partialLine->isHidden());
+        QCOMPARE(screen.partialLine->text(), QStringLiteral("少选得相应分值：每个正确选项 0.5 分"));
+        QCOMPARE(screen.partialLine->y(), screen.penaltyLine->y()); // no penalty line: it takes that place
     }
 
     void startBuildsTheMockExam() {

@@ -29,7 +29,7 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     setFixedTitleOnlyWindow(this);
     setWindowTitle(QStringLiteral("考生须知"));
     FormBuilder ui(this);
-    ui.setClientSize(6240, 6180);
+    ui.setClientSize(6240, 6420);
     ui.setBackground(kBackground);
 
     const Look heading{
@@ -56,20 +56,21 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
             ui.label(QStringLiteral("typeLines[%1]").arg(i), {1440, kLineTops[i], 4560, 240}, line);
     totalLine = ui.label(QStringLiteral("totalLine"), {1440, 3600, 4560, 240}, total);
     penaltyLine = ui.label(QStringLiteral("penaltyLine"), {1440, 3840, 4560, 240}, warning);
+    partialLine = ui.label(QStringLiteral("partialLine"), {1440, 4080, 4560, 240}, total);
     noticeHeading =
-        ui.label(QStringLiteral("noticeHeading"), {480, 4200, 2415, 300}, heading, QStringLiteral("四、注意事项"));
+        ui.label(QStringLiteral("noticeHeading"), {480, 4440, 2415, 300}, heading, QStringLiteral("四、注意事项"));
     // The notice takes three lines. The Chinese faces that stand in for 宋体 have more leading than it,
     // so its lines are set a little closer and it reaches down to the buttons.
     noticeLabel =
-        ui.label(QStringLiteral("noticeLabel"), {600, 4560, 5415, 840}, warning,
+        ui.label(QStringLiteral("noticeLabel"), {600, 4800, 5415, 840}, warning,
                  QStringLiteral("<p style=\"line-height: 85%\">%1</p>")
                      .arg(QStringLiteral("考生在考试中应严格按照考试系统要求操作，不得擅自进行冷、热启动、复位、"
                                          "刷新网页及其他与考试无关的任何操作。凡未按要求操作的，一切后果自负。")));
     noticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     changeSettingsButton =
-        ui.button(QStringLiteral("changeSettingsButton"), {1253, 5400, 1335, 615}, command, QStringLiteral("更改设置"));
+        ui.button(QStringLiteral("changeSettingsButton"), {1253, 5640, 1335, 615}, command, QStringLiteral("更改设置"));
     startButton =
-        ui.button(QStringLiteral("startButton"), {3653, 5400, 1335, 615}, command, QStringLiteral("开始考试"));
+        ui.button(QStringLiteral("startButton"), {3653, 5640, 1335, 615}, command, QStringLiteral("开始考试"));
     centreOnScreen(this);
     connect(changeSettingsButton, &QPushButton::clicked, this, &ExamInstructions::changeSettings);
     connect(startButton, &QPushButton::clicked, this, &ExamInstructions::startExam);
@@ -109,6 +110,12 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     penaltyLine->setText(QStringLiteral("判断题做错倒扣 ") + shortestDecimal(s.judgePenalty) +
                          QStringLiteral("分，本类试题最低零分"));
     penaltyLine->setVisible(typeLines[2]->isVisibleTo(this) && s.judgePenalty != 0);
+    // Incomplete multiple and indefinite answers earn the per-option value, as the real exam gives.
+    partialLine->setText(QStringLiteral("少选得相应分值：每个正确选项 ") + shortestDecimal(s.partialCredit) +
+                         QStringLiteral(" 分"));
+    partialLine->setVisible(s.partialCredit > 0);
+    if (!penaltyLine->isVisibleTo(this))
+        partialLine->move(partialLine->x(), penaltyLine->y());
 }
 
 void ExamInstructions::closeEvent(QCloseEvent* event) { returnOnTitleBarClose(ctx_, event, Screen::ChapterPicker); }

@@ -27,6 +27,7 @@ public:
     std::array<Label*, 5> typeLines{};
     Label* totalLine;
     Label* penaltyLine;
+    Label* partialLine; // "少选得相应分值" with the value per right option
     Label* noticeHeading;
     Label* noticeLabel;
     QPushButton* changeSettingsButton;

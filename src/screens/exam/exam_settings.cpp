@@ -16,8 +16,9 @@
 namespace quillon {
 
 // Both exams total 100 points.
-const ExamPreset kPracticalPreset{105, 0, {20, 10, 10, 15, 0}, {2, 2, 1, 2, 0}, 0, "已恢复成实务默认1，保存后更新！"};
-const ExamPreset kLawPreset{75, 0, {23, 10, 10, 12, 0}, {2, 2, 1, 2, 0}, 0, "已恢复成经济法默认2，保存后更新！"};
+const ExamPreset kPracticalPreset{
+    105, 0, {20, 10, 10, 15, 0}, {2, 2, 1, 2, 0}, 0, 0.5, "已恢复成实务默认1，保存后更新！"};
+const ExamPreset kLawPreset{75, 0, {23, 10, 10, 12, 0}, {2, 2, 1, 2, 0}, 0, 0.5, "已恢复成经济法默认2，保存后更新！"};
 
 namespace {
 
@@ -51,7 +52,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     setFixedTitleOnlyWindow(this);
     setWindowTitle(QStringLiteral("全真模拟考试设置"));
     FormBuilder ui(this);
-    ui.setClientSize(6240, 5850);
+    ui.setClientSize(6240, 6210);
     ui.setBackground(kBackground);
 
     const Look caption{.font = QStringLiteral("宋体"), .points = 10.5};
@@ -76,7 +77,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     examMinutesBox = textBox(inTime, QStringLiteral("examMinutesBox"), 1680, 360, "120");
     submitAfterBox = textBox(inTime, QStringLiteral("submitAfterBox"), 3120, 360, "0");
 
-    typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 1680, 5775, 3375}, caption, QStringLiteral("设置题型"));
+    typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 1680, 5775, 3735}, caption, QStringLiteral("设置题型"));
     FormBuilder inTypes(typeFrame);
     for (size_t i = 0; i < 5; ++i) {
         rowLabels[i] = inTypes.label(QStringLiteral("rowLabels[%1]").arg(i), {360, kLabelTops[i], 5295, 300}, text);
@@ -94,15 +95,22 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
         penaltyOptions[i] = inTypes.optionButton(QStringLiteral("penaltyOptions[%1]").arg(i),
                                                  {optionLefts[i], 2520, 1035, 300}, text, optionCaptions[i]);
     penaltyOptions[2]->setChecked(true);
-    totalLabel = inTypes.label(QStringLiteral("totalLabel"), {240, 3000, 5295, 300},
+    partialLabel = inTypes.label(QStringLiteral("partialLabel"), {240, 2940, 2520, 300}, text,
+                                 QStringLiteral("少选每个正确选项得分"));
+    partialCreditBox =
+        inTypes.textBox(QStringLiteral("partialCreditBox"), {2760, 2880, 495, 360}, box, QStringLiteral("0.5"));
+    partialCreditBox->setMaxLength(4);
+    partialUnitLabel = inTypes.label(QStringLiteral("partialUnitLabel"), {3360, 2940, 2295, 300}, text,
+                                     QStringLiteral("分（0 为全对才得分）"));
+    totalLabel = inTypes.label(QStringLiteral("totalLabel"), {240, 3360, 5295, 300},
                                {.font = QStringLiteral("宋体"), .points = 12, .fore = kRed});
 
     practicalDefaultsButton =
-        ui.button(QStringLiteral("practicalDefaultsButton"), {660, 5160, 1095, 495}, command, QStringLiteral("实务"));
+        ui.button(QStringLiteral("practicalDefaultsButton"), {660, 5520, 1095, 495}, command, QStringLiteral("实务"));
     lawDefaultsButton =
-        ui.button(QStringLiteral("lawDefaultsButton"), {1920, 5160, 1095, 495}, command, QStringLiteral("经济法"));
-    saveButton = ui.button(QStringLiteral("saveButton"), {3300, 5160, 1095, 495}, command, QStringLiteral("保存"));
-    backButton = ui.button(QStringLiteral("backButton"), {4620, 5160, 1095, 495}, command, QStringLiteral("返回"));
+        ui.button(QStringLiteral("lawDefaultsButton"), {1920, 5520, 1095, 495}, command, QStringLiteral("经济法"));
+    saveButton = ui.button(QStringLiteral("saveButton"), {3300, 5520, 1095, 495}, command, QStringLiteral("保存"));
+    backButton = ui.button(QStringLiteral("backButton"), {4620, 5520, 1095, 495}, command, QStringLiteral("返回"));
     centreOnScreen(this);
 
     // Times and counts take digits only; points also take one decimal point,
@@ -115,21 +123,12 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     for (size_t i = 0; i < 5; ++i) {
         countBoxes[i]->keyFilter = isDigitOrBackspace;
         acceptWholeNumbers(countBoxes[i]);
-        TextBox* points = pointsBoxes[i];
-        acceptDecimals(points);
-        points->keyFilter = [this, points](QChar c) {
-            if (c == u'.') {
-                if (!points->text().contains(u'.'))
-                    return true;
-                ctx_.platform.sounds.beep();
-                return false;
-            }
-            return isDigitOrBackspace(c);
-        };
+        acceptPoints(pointsBoxes[i]);
         const int type = static_cast<int>(i);
         connect(countBoxes[i], &QLineEdit::textChanged, this, [this, type] { countChanged(type); });
-        connect(points, &QLineEdit::textChanged, this, &ExamSettings::refreshExamTotals);
+        connect(pointsBoxes[i], &QLineEdit::textChanged, this, &ExamSettings::refreshExamTotals);
     }
+    acceptPoints(partialCreditBox);
     for (size_t i = 0; i < 3; ++i) {
         const double penalty = kPenalties[i];
         connect(penaltyOptions[i], &QRadioButton::toggled, this, [this, penalty](bool on) {
@@ -175,6 +174,22 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     for (size_t i = 0; i < 3; ++i)
         if (s.judgePenalty == kPenalties[i])
             choosePenalty(static_cast<int>(i));
+    partialCreditBox->setText(shortestDecimal(std::max(s.partialCredit, 0.0)));
+}
+
+// A points box takes digits and one decimal point; a second one typed beeps.
+// The validator holds it to that however the text comes in.
+void ExamSettings::acceptPoints(TextBox* box) {
+    acceptDecimals(box);
+    box->keyFilter = [this, box](QChar c) {
+        if (c == u'.') {
+            if (!box->text().contains(u'.'))
+                return true;
+            ctx_.platform.sounds.beep();
+            return false;
+        }
+        return isDigitOrBackspace(c);
+    };
 }
 
 // A count above what the bank holds of its type is cut down to that number; one below 0 is raised to 0.
@@ -230,6 +245,7 @@ void ExamSettings::applyPreset(const ExamPreset& preset) {
     for (size_t i = 0; i < 5; ++i)
         pointsBoxes[i]->setText(shortestDecimal(preset.points[i]));
     choosePenalty(preset.penaltyOption);
+    partialCreditBox->setText(shortestDecimal(preset.partialCredit));
     ctx_.platform.messages.show(this, ctx_.state.studioTitle, QString::fromUtf8(preset.message));
 }
 
@@ -248,6 +264,10 @@ QString ExamSettings::refusalOfBoxes() const {
     for (size_t i = 0; i < 4; ++i)
         if (boxValue(countBoxes[i]) > kCountLimits[i])
             return QStringLiteral("题量设置超过题库限制，请重新调整！");
+    const double most = std::min(boxValue(pointsBoxes[1]), boxValue(pointsBoxes[3]));
+    if (!holdsAcceptedText(partialCreditBox) || boxValue(partialCreditBox) > most)
+        return QStringLiteral("少选得分应在 0 到 ") + shortestDecimal(most) +
+               QStringLiteral(" 分之间（不超过多项选择和不定选择的每题分值），请重新调整！");
     int total = 0;
     for (const TextBox* box : countBoxes)
         total += wholeNumber(boxValue(box));
@@ -277,9 +297,11 @@ void ExamSettings::save() {
     const double penalty = pendingPenalty;
 
     static const char* const kIntFields[7] = {"Tt", "Tj", "MNdaixt", "MNduoxt", "MNpaixt", "MNbudxt", "MNalixt"};
-    static const char* const kFloatFields[6] = {"dfdaixt", "dfduoxt", "dfpaixt", "dfbudxt", "dfalixt", "QF"};
+    static const char* const kFloatFields[7] = {"dfdaixt", "dfduoxt", "dfpaixt",      "dfbudxt",
+                                                "dfalixt", "QF",      "partialcredit"};
     const int intValues[7] = {newMinutes, newSubmitAfter, counts[0], counts[1], counts[2], counts[3], counts[4]};
-    const double floatValues[6] = {points[0], points[1], points[2], points[3], points[4], penalty};
+    const double partial = boxValue(partialCreditBox);
+    const double floatValues[7] = {points[0], points[1], points[2], points[3], points[4], penalty, partial};
     try {
         OpenScoreDb(s);
         OpenSettingsRow(s);
@@ -293,7 +315,7 @@ void ExamSettings::save() {
                 throw StoreError(QStringLiteral("成绩数据文件的设置记录缺少字段“%1”。").arg(QLatin1String(name)));
         for (size_t i = 0; i < 7; ++i)
             row.setValue(QLatin1String(kIntFields[i]), intValues[i]);
-        for (size_t i = 0; i < 6; ++i)
+        for (size_t i = 0; i < 7; ++i)
             row.setValue(QLatin1String(kFloatFields[i]), floatValues[i]);
         row.update();
         CloseSettingsRow(s);
@@ -316,6 +338,7 @@ void ExamSettings::save() {
         types[i].points = points[i];
     }
     s.judgePenalty = penalty;
+    s.partialCredit = partial;
     ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("已保存修改并更新参数！"));
 }
 

@@ -20,6 +20,7 @@ struct ExamPreset {
     std::array<int, 5> counts;    // single, multiple, judge, indefinite, case
     std::array<double, 5> points; // per right answer, same order
     int penaltyOption;            // index into the penalty options: 0 分, 1 分, 0.5 分
+    double partialCredit;         // per right option of an incomplete multiple or indefinite answer
     const char* message;
 };
 
@@ -45,6 +46,9 @@ public:
     std::array<TextBox*, 5> pointsBoxes{};
     Label* penaltyLabel;
     std::array<QRadioButton*, 3> penaltyOptions{}; // "0分", "1分", "0.5分"
+    Label* partialLabel;                           // "少选每个正确选项得分"
+    TextBox* partialCreditBox;                     // points per right option of an incomplete answer
+    Label* partialUnitLabel;
     Label* totalLabel;
     QPushButton* practicalDefaultsButton;
     QPushButton* lawDefaultsButton;
@@ -72,6 +76,7 @@ protected:
 private:
     QString refusalOfBoxes() const;
     void countChanged(int type);
+    void acceptPoints(TextBox* box);
     void setCount(int type, int count);
     AppContext& ctx_;
 };

@@ -93,7 +93,11 @@ void ResultSheet::fill() {
         // Unanswered questions count as wrong, like any other mismatch.
         const bool right =
             s.givenAnswers.contains(i) && s.correctAnswers.contains(i) && s.givenAnswers[i] == s.correctAnswers[i];
-        questionList->addItem(QString::number(i) + (right ? QStringLiteral("√") : QStringLiteral("×")));
+        // 半: a partly right answer that earned partial credit, neither right nor wrong.
+        const QString sign = right                        ? QStringLiteral("√")
+                             : earnsPartialCreditAt(s, i) ? QStringLiteral("半")
+                                                          : QStringLiteral("×");
+        questionList->addItem(QString::number(i) + sign);
         if (right)
             ++rightCount;
     }

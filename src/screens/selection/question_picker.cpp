@@ -183,6 +183,8 @@ void QuestionPicker::readExamSettings() {
         const std::array<double, 5> perQuestion{points("DFdaixt"), points("DFduoxt"), points("DFpaixt"),
                                                 points("DFbudxt"), points("DFalixt")};
         const double penalty = points("QF");
+        // A store without the column predates partial credit; the upgrade adds it, so this is a guard only.
+        const double partial = rs.fieldIndex(QStringLiteral("partialcredit")) >= 0 ? points("partialcredit") : 0.5;
         CloseSettingsRow(s);
         CloseScoreDb(s);
 
@@ -199,6 +201,7 @@ void QuestionPicker::readExamSettings() {
         s.pointsIndef = perQuestion[3];
         s.pointsCase = perQuestion[4];
         s.judgePenalty = penalty;
+        s.partialCredit = partial;
     } catch (const StoreError&) {
         CloseScoreDb(s);
         throw;
