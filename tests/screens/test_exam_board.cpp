@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(exam.state.score, 1.0);
         ResultSheet* sheet = only<ResultSheet>();
         QVERIFY(sheet);
-        QCOMPARE(items(sheet), (QStringList{"1半", "2×"}));
+        QCOMPARE(items(sheet), (QStringList{QStringLiteral("1半"), QStringLiteral("2×")}));
         QCOMPARE(sheet->rightCountLabel->text(), QStringLiteral("0"));
         QCOMPARE(sheet->scoreLabel->text(), QStringLiteral("1"));
         QCOMPARE(exam.counters("rightnum"), (QList<int>{1, 1})); // a partly right answer is not a right one
