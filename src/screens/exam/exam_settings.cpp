@@ -101,7 +101,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
         inTypes.textBox(QStringLiteral("partialCreditBox"), {2760, 2880, 495, 360}, box, QStringLiteral("0.5"));
     partialCreditBox->setMaxLength(4);
     partialUnitLabel = inTypes.label(QStringLiteral("partialUnitLabel"), {3360, 2940, 2295, 300}, text,
-                                     QStringLiteral("分（0 为全对才得分）"));
+                                     QStringLiteral("分（0 为不启用）"));
     totalLabel = inTypes.label(QStringLiteral("totalLabel"), {240, 3360, 5295, 300},
                                {.font = QStringLiteral("宋体"), .points = 12, .fore = kRed});
 
