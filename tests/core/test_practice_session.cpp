@@ -40,19 +40,8 @@ struct Fixture {
             state.correctAnswers[i] = QStringLiteral("1");
         state.practiceMode = QStringLiteral("章节练习");
     }
-    QVariant stored(int id, const char* column) const {
-        auto db = Connection::open(program.bankPath(), databasePassword());
-        auto rs = db->query(QStringLiteral("select %1 from q where id=?").arg(QLatin1String(column)), {id});
-        return rs->value(0);
-    }
-    QList<QVariantList> scoreRows() const {
-        auto db = Connection::open(program.scorePath(), databasePassword());
-        auto rs = db->query(QStringLiteral("select 成绩, 已答, 用时 from score"));
-        QList<QVariantList> out;
-        for (; !rs->eof(); rs->moveNext())
-            out << QVariantList{rs->value(0), rs->value(1), rs->value(2)};
-        return out;
-    }
+    QVariant stored(int id, const char* column) const { return program.storedValue(id, column); }
+    QList<QVariantList> scoreRows() const { return program.scoreRows(QStringLiteral("成绩, 已答, 用时")); }
 };
 
 } // namespace

@@ -157,18 +157,9 @@ struct Practice {
         return nullptr;
     }
     // A value of the bank as stored, read through a connection of its own.
-    QVariant stored(int id, const char* column) const {
-        auto db = Connection::open(program.bankPath(), databasePassword());
-        auto rs = db->query(QStringLiteral("select %1 from q where id=?").arg(QLatin1String(column)), {id});
-        return rs->value(0);
-    }
+    QVariant stored(int id, const char* column) const { return program.storedValue(id, column); }
     QList<QVariantList> scoreRows() const {
-        auto db = Connection::open(program.scorePath(), databasePassword());
-        auto rs = db->query(QStringLiteral("select 练习方式, 成绩, 已答, 用时, 题量 from score"));
-        QList<QVariantList> out;
-        for (; !rs->eof(); rs->moveNext())
-            out << QVariantList{rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4)};
-        return out;
+        return program.scoreRows(QStringLiteral("练习方式, 成绩, 已答, 用时, 题量"));
     }
     QStringList messages() const {
         QStringList out;

@@ -48,4 +48,23 @@ QList<int> ids(Connection& db, const QString& sql) {
     return out;
 }
 
+QVariant TempProgram::storedValue(int id, const char* column) const {
+    auto db = Connection::open(bankPath(), databasePassword());
+    auto rs = db->query(QStringLiteral("select %1 from q where id=?").arg(QLatin1String(column)), {id});
+    return rs->value(0);
+}
+
+QList<QVariantList> TempProgram::scoreRows(const QString& columns) const {
+    auto db = Connection::open(scorePath(), databasePassword());
+    auto rs = db->query(QStringLiteral("select %1 from score").arg(columns));
+    QList<QVariantList> out;
+    for (; !rs->eof(); rs->moveNext()) {
+        QVariantList row;
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            row << rs->value(c);
+        out << row;
+    }
+    return out;
+}
+
 } // namespace quillon::test

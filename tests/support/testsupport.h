@@ -24,6 +24,11 @@ public:
     // The bank store with the list tables and an empty question table `table`.
     std::unique_ptr<Connection> createBankStore(const QString& table = QStringLiteral("q"));
 
+    // A value of question `id` in table q as stored, read through a connection of its own.
+    QVariant storedValue(int id, const char* column) const;
+    // The given columns of every score row, in the order stored.
+    QList<QVariantList> scoreRows(const QString& columns) const;
+
     // A SessionState whose program folder is this one.
     void attach(SessionState& state) const { state.programFolder = folder(); }
 
