@@ -1,11 +1,13 @@
-// The warning time on the mock-exam settings screen: shown, filled by the
-// presets, checked at 保存 and stored in regid.warnminutes.
+// The warning time of the exam board: shown on the mock-exam settings screen,
+// filled by the presets, checked at 保存, stored in regid.warnminutes and read
+// back by the question pickers.
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
 #include "testsupport.h"
 
 #include "core/settings.h"
 #include "screens/exam/exam_settings.h"
+#include "screens/selection/chapter_picker.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +113,20 @@ private slots:
             preset->click();
             QCOMPARE(screen.warnMinutesBox->text(), QStringLiteral("5"));
         }
+    }
+
+    void pickersReadTheStoredWarnMinutes() {
+        Settings f;
+        f.state.warnMinutes = 0;
+        Connection::open(f.program.scorePath(), databasePassword())
+            ->execute(QStringLiteral("update regid set warnminutes=?"), {7});
+        auto bank = f.program.createBankStore(QStringLiteral("q"));
+        insertQuestions(*bank, QStringLiteral("q"), {{.id = 1, .tx = 1}});
+        bank->execute(QStringLiteral("insert into zhang (id, tbn, zjh) values (1, 'qk', '第一章')"));
+        f.state.bankTable = QStringLiteral("q");
+        f.state.examSubject = QStringLiteral("qk");
+        ChapterPicker picker(f.ctx);
+        QCOMPARE(f.state.warnMinutes, 7);
     }
 };
 

@@ -122,7 +122,7 @@ void ExamBoard::buildControls() {
                            {.font = QStringLiteral("宋体"), .points = 42, .fore = kRed});
     headerLabel = ui.label(QStringLiteral("headerLabel"), {120, 2280, 5295, 375}, text);
     countdownLabel = ui.label(QStringLiteral("countdownLabel"), {8280, 2280, 2175, 375}, text);
-    timeWarningLabel = ui.label(QStringLiteral("timeWarningLabel"), {5460, 2280, 2775, 375},
+    timeWarningLabel = ui.label(QStringLiteral("timeWarningLabel"), {5460, 2280, 2655, 375},
                                 {.font = QStringLiteral("宋体"), .points = 12, .fore = kRed, .align = Qt::AlignRight});
     timeWarningLabel->hide();
     markBox = ui.tickBox(QStringLiteral("markBox"), {11280, 2280, 1215, 375}, tick, QStringLiteral("标记本题"));
