@@ -313,7 +313,7 @@ void ExamBoard::choiceChanged() {
 }
 
 // The type and mark of every question, read once as the board opens; the
-// recordset is left on the row it was on.
+// recordset is left on the row it was on (the first when it was on none).
 void ExamBoard::loadAnswerSheet() {
     SessionState& s = ctx_.state;
     QList<int> types;
