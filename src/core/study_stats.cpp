@@ -3,6 +3,8 @@
 #include "question_types.h"
 #include "scoring.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,11 +47,40 @@ QVariantList asParams(const QStringList& texts) {
     return params;
 }
 
+// The local clock's offset from UTC at noon of each day met. A local date and
+// time asks the system's zone data on every construction, which for thousands
+// of score rows costs more than everything else; the offset of the day is
+// asked once (a switch to or from summer time moves a moment of that day by
+// at most the hour switched).
+class LocalOffsets {
+public:
+    QDateTime at(const QDate& day, const QTime& time) {
+        auto it = offsets_.find(day.toJulianDay());
+        if (it == offsets_.end())
+            it = offsets_.insert(day.toJulianDay(), QDateTime(day, QTime(12, 0)).offsetFromUtc());
+        return QDateTime(day, time, Qt::OffsetFromUTC, *it);
+    }
+
+private:
+    QHash<qint64, int> offsets_;
+};
+
+// "yyyy-MM-dd HH:mm:ss", the form this program stores, read without a format parser.
+QDateTime storedMoment(QStringView t, LocalOffsets& offsets) {
+    if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':')
+        return {};
+    const QDate day(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+    const QTime time(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(), t.mid(17, 2).toInt());
+    return day.isValid() && time.isValid() ? offsets.at(day, time) : QDateTime();
+}
+
 struct ScoreFact {
     QString mode;
     double score = 0;
     int answered = 0;
     QDateTime when;
+    qint64 day = 0;   // Julian day of the moment
+    qint64 order = 0; // seconds since a fixed day, in the moment's own clock: sorts without time-zone work
 };
 
 bool isExamMode(const QString& m) { return m == mode::mockExam || m == mode::paperExam || m == mode::chapterTest; }
@@ -59,17 +90,56 @@ QList<ScoreFact> scoreFacts(Connection& db, const QStringList& bankShortNames) {
     QList<ScoreFact> facts;
     if (bankShortNames.isEmpty())
         return facts;
-    auto rs = db.query(QStringLiteral("select 练习方式, 成绩, 已答, 交卷时间 from score where 考试科目 in (%1)")
+    // The moment comes as its stored text, parsed here once per row.
+    auto rs = db.query(QStringLiteral("select 练习方式, 成绩, 已答, cast(交卷时间 as text) from score"
+                                      " where 考试科目 in (%1)")
                            .arg(placeholders(bankShortNames.size())),
                        asParams(bankShortNames));
+    LocalOffsets offsets;
     for (; !rs->eof(); rs->moveNext()) {
-        ScoreFact f{rs->value(0).toString(), rs->value(1).toDouble(), rs->value(2).toInt(), handInMoment(rs->value(3))};
-        if (f.when.isValid())
-            facts << f;
+        const QVariant moment = rs->value(3);
+        QDateTime when = storedMoment(moment.toString(), offsets);
+        if (!when.isValid())
+            when = handInMoment(moment);
+        ScoreFact f{rs->value(0).toString(), rs->value(1).toDouble(), rs->value(2).toInt(), when};
+        if (!f.when.isValid())
+            continue;
+        f.day = f.when.date().toJulianDay();
+        f.order = f.day * 86400 + f.when.time().msecsSinceStartOfDay() / 1000;
+        facts << f;
     }
     std::stable_sort(facts.begin(), facts.end(),
-                     [](const ScoreFact& a, const ScoreFact& b) { return a.when < b.when; });
+                     [](const ScoreFact& a, const ScoreFact& b) { return a.order < b.order; });
     return facts;
+}
+
+QList<TrendLine> trendOf(const QList<ScoreFact>& facts) {
+    QList<TrendLine> lines{
+        {mode::mockExam, {}}, {mode::paperExam, {}}, {mode::chapterTest, {}}, {kPracticeRateLine, {}}};
+    for (const ScoreFact& f : facts) {
+        if (isExamMode(f.mode)) {
+            for (TrendLine& line : lines)
+                if (line.name == f.mode)
+                    line.points << TrendPoint{f.when, f.score};
+        } else if (f.answered > 0) {
+            // A practice closed before its first answer has no rate to show.
+            lines.last().points << TrendPoint{f.when, f.score};
+        }
+    }
+    return lines;
+}
+
+QList<DayCount> daysOf(const QList<ScoreFact>& facts, const QDate& today) {
+    QList<DayCount> days;
+    const QDate first = today.addDays(1 - kDayCount);
+    for (int i = 0; i < kDayCount; ++i)
+        days << DayCount{first.addDays(i), 0};
+    for (const ScoreFact& f : facts) {
+        const qint64 i = f.day - first.toJulianDay();
+        if (i >= 0 && i < kDayCount)
+            days[i].answered += std::max(0, f.answered);
+    }
+    return days;
 }
 
 QString entryLabel(const QStringList& captions, qint64 entry, bool byPapers) {
@@ -111,32 +181,11 @@ bool weakerThan(const WeakPoint& a, const WeakPoint& b) {
 QList<BankEntry> StudyStats::banks() { return readBankList(bankDb_, subject_); }
 
 QList<TrendLine> StudyStats::trend(Connection& scoreDb, const QStringList& bankShortNames) {
-    QList<TrendLine> lines{
-        {mode::mockExam, {}}, {mode::paperExam, {}}, {mode::chapterTest, {}}, {kPracticeRateLine, {}}};
-    for (const ScoreFact& f : scoreFacts(scoreDb, bankShortNames)) {
-        if (isExamMode(f.mode)) {
-            for (TrendLine& line : lines)
-                if (line.name == f.mode)
-                    line.points << TrendPoint{f.when, f.score};
-        } else if (f.answered > 0) {
-            // A practice closed before its first answer has no rate to show.
-            lines.last().points << TrendPoint{f.when, f.score};
-        }
-    }
-    return lines;
+    return trendOf(scoreFacts(scoreDb, bankShortNames));
 }
 
 QList<DayCount> StudyStats::answeredPerDay(Connection& scoreDb, const QStringList& bankShortNames, const QDate& today) {
-    QList<DayCount> days;
-    const QDate first = today.addDays(1 - kDayCount);
-    for (int i = 0; i < kDayCount; ++i)
-        days << DayCount{first.addDays(i), 0};
-    for (const ScoreFact& f : scoreFacts(scoreDb, bankShortNames)) {
-        const qint64 i = first.daysTo(f.when.date());
-        if (i >= 0 && i < kDayCount)
-            days[i].answered += std::max(0, f.answered);
-    }
-    return days;
+    return daysOf(scoreFacts(scoreDb, bankShortNames), today);
 }
 
 QList<AnswerTally> StudyStats::byEntry(const BankEntry& bank) {
@@ -198,10 +247,11 @@ StudyStatsData StudyStats::read(const BankEntry& bank, Connection& scoreDb, cons
             names << b.shortName;
     if (!names.contains(bank.shortName))
         names << bank.shortName;
-    d.trend = trend(scoreDb, names);
+    const QList<ScoreFact> facts = scoreFacts(scoreDb, names);
+    d.trend = trendOf(facts);
     for (qsizetype i = 0; i + 1 < d.trend.size(); ++i)
         d.examRows += static_cast<int>(d.trend[i].points.size());
-    d.days = answeredPerDay(scoreDb, names, now.date());
+    d.days = daysOf(facts, now.date());
     d.byEntry = byEntry(bank);
     d.byType = byType(bank.table);
     for (const AnswerTally& t : d.byType)

@@ -127,7 +127,9 @@ StudyStatsWindow::StudyStatsWindow(AppContext& ctx, QWidget* owner) : QWidget(ow
 
     setWindowTitle(QStringLiteral("学习统计"));
     titleLabel->setText(QStringLiteral("学习统计——") + s.subjectName);
-    OpenBankDb(s);
+    // The bank store may still be open from the bank choice; opening it costs a key derivation.
+    if (!s.bankDb)
+        OpenBankDb(s);
     banks_ = StudyStats(*s.bankDb, s.subjectCode).banks();
     if (banks_.isEmpty())
         throw StoreError(QStringLiteral("本科目还没有题库，无法统计。请重新安装本软件。"));
