@@ -142,6 +142,23 @@ QList<DayCount> daysOf(const QList<ScoreFact>& facts, const QDate& today) {
     return days;
 }
 
+// The short name of a question type, as the statistics label it.
+QString typeLabel(int code) {
+    switch (static_cast<QuestionType>(code)) {
+    case QuestionType::Single:
+        return QStringLiteral("单选题");
+    case QuestionType::Multiple:
+        return QStringLiteral("多选题");
+    case QuestionType::Judge:
+        return QStringLiteral("判断题");
+    case QuestionType::Indefinite:
+        return QStringLiteral("不定项");
+    case QuestionType::Case:
+        return QStringLiteral("计算题");
+    }
+    return QStringLiteral("题型%1").arg(code);
+}
+
 QString entryLabel(const QStringList& captions, qint64 entry, bool byPapers) {
     if (entry >= 1 && entry <= captions.size())
         return captions[entry - 1];
@@ -206,8 +223,7 @@ QList<AnswerTally> StudyStats::byType(const QString& table) {
         QStringLiteral("select tx, %1 from %2 group by tx order by tx").arg(kTallyColumns, checkedIdentifier(table)));
     for (; !rs->eof(); rs->moveNext()) {
         const int code = rs->value(0).toInt();
-        const QuestionTypeInfo* type = questionType(code);
-        out << tallyAt(*rs, 1, type ? caption(type->rowName) : QStringLiteral("题型%1").arg(code));
+        out << tallyAt(*rs, 1, typeLabel(code));
     }
     return out;
 }

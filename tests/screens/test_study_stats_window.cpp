@@ -108,6 +108,9 @@ private slots:
         QCOMPARE(f.state.bankTable, QStringLiteral("q"));
         QCOMPARE(f.state.bankShortName, QStringLiteral("基础练习"));
         QCOMPARE(f.state.practiceMode, QStringLiteral("薄弱考点练习"));
+        // Straight from the main board: the boards still get the key to decode question texts with.
+        QCOMPARE(f.state.questionKey, textKey());
+        QCOMPARE(f.state.explanationKey, textKey());
         QVERIFY(f.fakes.messages.shown.isEmpty());
     }
 

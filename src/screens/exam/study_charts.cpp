@@ -3,9 +3,9 @@
 #include "core/session.h"
 #include "platform/form.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QLegendMarker>
@@ -45,7 +45,7 @@ QChart* newChart(const QString& title, const ChartColours& c) {
 }
 
 void styleAxis(QAbstractAxis* axis, const ChartColours& c) {
-    axis->setLabelsFont(chartFont(8));
+    axis->setLabelsFont(chartFont(7.5));
     axis->setLabelsColor(c.text);
     axis->setTitleFont(chartFont(8.5));
     axis->setTitleBrush(c.text);
@@ -63,9 +63,19 @@ QValueAxis* percentAxis(QChart* chart, const QString& title, double highest, con
     return axis;
 }
 
-QBarCategoryAxis* categoryAxis(QChart* chart, const QStringList& categories, const ChartColours& c) {
-    auto* axis = new QBarCategoryAxis;
-    axis->append(categories);
+// An x axis over bar positions 0 … count-1 that names the positions in
+// `labels` (position, text) under them; unnamed positions stay blank.
+QCategoryAxis* positionAxis(QChart* chart, int count, const QList<std::pair<int, QString>>& labels,
+                            const ChartColours& c) {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setGridLineVisible(false);
+    axis->setStartValue(-0.5);
+    for (const auto& [position, text] : labels)
+        axis->append(text, position);
+    // The axis ends with its last category: a blank one after the last slot
+    // keeps the last bar whole.
+    axis->append(QStringLiteral(" "), count - 0.5);
     styleAxis(axis, c);
     chart->addAxis(axis, Qt::AlignBottom);
     return axis;
@@ -143,11 +153,11 @@ QChart* tallyChart(const QString& title, const QList<AnswerTally>& groups, const
     QChart* chart = newChart(title, c);
     QBarSet* accuracy = barSet(QStringLiteral("正确率(%)"), c.right, c.edge);
     QBarSet* done = barSet(QStringLiteral("已做比例(%)"), c.done, c.edge);
-    QStringList categories;
+    QList<std::pair<int, QString>> names;
     for (const AnswerTally& g : groups) {
+        names << std::pair{static_cast<int>(accuracy->count()), axisCaption(g.label)};
         *accuracy << g.accuracy();
         *done << g.doneShare();
-        categories << axisCaption(g.label);
     }
     auto* series = new QBarSeries;
     series->append(accuracy);
@@ -155,7 +165,7 @@ QChart* tallyChart(const QString& title, const QList<AnswerTally>& groups, const
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
     chart->addSeries(series);
-    series->attachAxis(categoryAxis(chart, categories, c));
+    series->attachAxis(positionAxis(chart, static_cast<int>(groups.size()), names, c));
     series->attachAxis(percentAxis(chart, {}, 0, c));
     return chart;
 }
@@ -163,27 +173,29 @@ QChart* tallyChart(const QString& title, const QList<AnswerTally>& groups, const
 QChart* dailyChart(const QList<DayCount>& days, const ChartColours& c) {
     QChart* chart = newChart(QStringLiteral("最近%1天每日答题数").arg(days.size()), c);
     QBarSet* answered = barSet(QStringLiteral("已答题数"), c.daily, c.daily);
-    QStringList categories;
+    // Every fifth day is named, counted back from today.
+    QList<std::pair<int, QString>> names;
     int highest = 0;
-    for (const DayCount& d : days) {
-        *answered << d.answered;
-        categories << QString::number(d.day.day());
-        highest = std::max(highest, d.answered);
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        *answered << days[i].answered;
+        if ((days.size() - 1 - i) % 5 == 0)
+            names << std::pair{static_cast<int>(i), days[i].day.toString(QStringLiteral("M/d"))};
+        highest = std::max(highest, days[i].answered);
     }
     auto* series = new QBarSeries;
     series->append(answered);
     series->setBarWidth(0.8);
     chart->addSeries(series);
     chart->legend()->hide();
-    QBarCategoryAxis* dayAxis = categoryAxis(chart, categories, c);
+    QCategoryAxis* dayAxis = positionAxis(chart, static_cast<int>(days.size()), names, c);
     if (!days.isEmpty())
         dayAxis->setTitleText(QStringLiteral("日期（%1 至 %2）")
                                   .arg(days.first().day.toString(QStringLiteral("M月d日")),
                                        days.last().day.toString(QStringLiteral("M月d日"))));
     auto* count = new QValueAxis;
     count->setRange(0, std::max(5, highest + highest / 5 + 1));
+    count->applyNiceNumbers();
     count->setLabelFormat(QStringLiteral("%d"));
-    count->setTickCount(6);
     styleAxis(count, c);
     chart->addAxis(count, Qt::AlignLeft);
     series->attachAxis(dayAxis);

@@ -36,7 +36,8 @@ QChart* tallyChart(const QString& title, const QList<AnswerTally>& groups, const
 // Questions answered per day, by day of the month.
 QChart* dailyChart(const QList<DayCount>& days, const ChartColours& colours);
 
-// A caption short enough for a category axis: "第三章 支付结算法律制度" becomes "第三章".
+// A caption short enough for an axis: "第三章 支付结算法律制度" becomes "第三章",
+// "单项选择" stays.
 QString axisCaption(const QString& caption);
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #include "study_stats_window.h"
 
+#include "core/settings.h"
 #include "core/stores.h"
 #include "screens/exam/study_charts.h"
 #include "screens/selection/builders.h"
@@ -50,14 +51,17 @@ void showChartOrHint(QChartView* view, QChart* chart, Label* empty, const QStrin
 
 // The chosen bank and the session's settings as they were were before 练这些 changed them.
 struct BankFields {
-    QString bankTable, examSubject, bankShortName, paperTitle, practiceMode, chapterLabel;
+    QString questionKey, explanationKey, bankTable, examSubject, bankShortName, paperTitle, practiceMode, chapterLabel;
     bool isMockExam = false;
     int plannedCount = 0;
     explicit BankFields(const SessionState& s)
-        : bankTable(s.bankTable), examSubject(s.examSubject), bankShortName(s.bankShortName), paperTitle(s.paperTitle),
+        : questionKey(s.questionKey), explanationKey(s.explanationKey), bankTable(s.bankTable),
+          examSubject(s.examSubject), bankShortName(s.bankShortName), paperTitle(s.paperTitle),
           practiceMode(s.practiceMode), chapterLabel(s.chapterLabel), isMockExam(s.isMockExam),
           plannedCount(s.plannedCount) {}
     void restore(SessionState& s) const {
+        s.questionKey = questionKey;
+        s.explanationKey = explanationKey;
         s.bankTable = bankTable;
         s.examSubject = examSubject;
         s.bankShortName = bankShortName;
@@ -232,6 +236,10 @@ void StudyStatsWindow::practiseWeakPoints() {
     const BankFields before(s);
     try {
         const std::vector<qint64> rows = StudyStats(*s.bankDb, s.subjectCode).questionsOf(data_.bank.table, points);
+        // Opened from the main board, the practice has not passed the bank
+        // choice, which sets the key the boards decode question texts with.
+        s.questionKey = textKey();
+        s.explanationKey = s.questionKey;
         s.bankTable = checkedIdentifier(data_.bank.table);
         s.examSubject = data_.bank.listKey;
         s.bankShortName = data_.bank.shortName;
