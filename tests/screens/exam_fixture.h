@@ -13,6 +13,7 @@
 #include "screens/exam/result_sheet.h"
 #include "screens/selection/builders.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,9 +103,9 @@ struct Exam {
         state.isMockExam = true;
         state.examMinutes = minutes;
         state.submitAfterMinutes = submitAfter;
-        state.TBcolor = 0x00EFEFEF;
-        state.YXcolor = 0x00FFFFC0;
-        state.DDcolor = 0x0000FF00;
+        state.colours.TBcolor = 0x00EFEFEF;
+        state.colours.YXcolor = 0x00FFFFC0;
+        state.colours.DDcolor = 0x0000FF00;
         for (const Row& r : rows) {
             int& count = r.tx == 1   ? state.countSingle
                          : r.tx == 2 ? state.countMulti
@@ -159,15 +160,15 @@ inline void clickRow(ExamBoard* board, int k) { QTest::mouseClick(board->optionR
 inline QColor rowColour(ExamBoard* board, int k) { return board->optionRows[k]->palette().color(QPalette::Window); }
 
 inline void clickQuestion(ResultSheet* sheet, int index) {
-    QListWidgetItem* item = sheet->questionList->item(index);
-    QTest::mouseClick(sheet->questionList->viewport(), Qt::LeftButton, {},
-                      sheet->questionList->visualItemRect(item).center());
+    QListWidgetItem* item = control<QListWidget>(sheet, "questionList")->item(index);
+    QTest::mouseClick(control<QListWidget>(sheet, "questionList")->viewport(), Qt::LeftButton, {},
+                      control<QListWidget>(sheet, "questionList")->visualItemRect(item).center());
 }
 
 inline QStringList items(ResultSheet* sheet) {
     QStringList out;
-    for (int i = 0; i < sheet->questionList->count(); ++i)
-        out << sheet->questionList->item(i)->text();
+    for (int i = 0; i < control<QListWidget>(sheet, "questionList")->count(); ++i)
+        out << control<QListWidget>(sheet, "questionList")->item(i)->text();
     return out;
 }
 

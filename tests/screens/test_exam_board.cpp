@@ -78,7 +78,7 @@ private slots:
         // Single: option E, then the mark alone stores nothing yet.
         QVERIFY(board->optionButtons[4]->isVisibleTo(board));
         clickRow(board, 4);
-        QCOMPARE(rowColour(board, 4), bgrColour(exam.state.YXcolor));
+        QCOMPARE(rowColour(board, 4), bgrColour(exam.state.colours.YXcolor));
         QTest::mouseClick(board->markBox, Qt::LeftButton);
         QCOMPARE(given[1], QString());
         board->nextButton->click();
@@ -120,10 +120,10 @@ private slots:
         QCOMPARE(exam.state.currentPos, 2);
         for (int k : {0, 2, 3}) {
             QVERIFY(board->optionBoxes[k]->isChecked());
-            QCOMPARE(rowColour(board, k), bgrColour(exam.state.YXcolor));
+            QCOMPARE(rowColour(board, k), bgrColour(exam.state.colours.YXcolor));
             QTest::mouseClick(board->optionBoxes[k], Qt::LeftButton);
         }
-        QCOMPARE(rowColour(board, 0), bgrColour(exam.state.TBcolor));
+        QCOMPARE(rowColour(board, 0), bgrColour(exam.state.colours.TBcolor));
         board->firstButton->click();
         QCOMPARE(given[2], QString());
         // The mark went straight into the bank.

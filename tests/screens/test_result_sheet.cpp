@@ -23,8 +23,8 @@ private slots:
         ResultSheet* sheet = only<ResultSheet>();
         QVERIFY(sheet);
         QCOMPARE(items(sheet), (QStringList{QStringLiteral("1半"), QStringLiteral("2×")}));
-        QCOMPARE(sheet->rightCountLabel->text(), QStringLiteral("0"));
-        QCOMPARE(sheet->scoreLabel->text(), QStringLiteral("1"));
+        QCOMPARE(control<Label>(sheet, "rightCountLabel")->text(), QStringLiteral("0"));
+        QCOMPARE(control<Label>(sheet, "scoreLabel")->text(), QStringLiteral("1"));
         QCOMPARE(exam.counters("rightnum"), (QList<int>{1, 1})); // a partly right answer is not a right one
     }
 
@@ -56,8 +56,8 @@ private slots:
         QVERIFY(sheet && board->isHidden());
         QCOMPARE(items(sheet), (QStringList{QStringLiteral("1√"), QStringLiteral("2×"), QStringLiteral("3√"),
                                             QStringLiteral("4×"), QStringLiteral("5√"), QStringLiteral("6√")}));
-        QCOMPARE(sheet->rightCountLabel->text(), QStringLiteral("4"));
-        QCOMPARE(sheet->scoreLabel->text(), QStringLiteral("6.5"));
+        QCOMPARE(control<Label>(sheet, "rightCountLabel")->text(), QStringLiteral("4"));
+        QCOMPARE(control<Label>(sheet, "scoreLabel")->text(), QStringLiteral("6.5"));
         QCOMPARE(sheet->windowTitle(), QStringLiteral("模拟试卷全真模拟--评分  工作室"));
 
         // Time-up while the learner reads the sheet opens no second sheet.
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(board->showAnswersBox->isVisibleTo(board));
         QTest::mouseClick(board->showAnswersBox, Qt::LeftButton);
         QVERIFY(board->answerLabel->text().startsWith(QStringLiteral("  【正确答案：C】 ")));
-        QCOMPARE(rowColour(board, 2), bgrColour(exam.state.DDcolor));
+        QCOMPARE(rowColour(board, 2), bgrColour(exam.state.colours.DDcolor));
         clickRow(board, 2);
         // Closing the window now goes back to the sheet, like 交卷.
         board->close();
@@ -80,22 +80,22 @@ private slots:
         QCOMPARE(windows<ExamBoard>().size(), 1);
         sheet = only<ResultSheet>();
         QCOMPARE(items(sheet)[1], QStringLiteral("2√"));
-        QCOMPARE(sheet->rightCountLabel->text(), QStringLiteral("5"));
-        QCOMPARE(sheet->scoreLabel->text(), QStringLiteral("6.5"));
+        QCOMPARE(control<Label>(sheet, "rightCountLabel")->text(), QStringLiteral("5"));
+        QCOMPARE(control<Label>(sheet, "scoreLabel")->text(), QStringLiteral("6.5"));
         QCOMPARE(exam.state.timeUsedText, QStringLiteral("0:00:03"));
         QCOMPARE(exam.counters("selnum"), (QList<int>{2, 2, 2, 2, 2, 2}));
         QCOMPARE(exam.counters("rightnum"), (QList<int>{2, 1, 2, 1, 2, 2}));
 
         // Not all right: asked first; Cancel stays, OK scores the corrected answers.
         exam.fakes.messages.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
-        sheet->endButton->click();
+        control<QPushButton>(sheet, "endButton")->click();
         QCOMPARE(exam.fakes.messages.shown.size(), 1);
         QCOMPARE(exam.fakes.messages.shown[0].text,
                  QStringLiteral("您还没有全部订正，确定退出吗？\n取消后点击做错题号可返回修改。"));
         QCOMPARE(exam.fakes.messages.shown[0].buttons, MessageButtons::OkCancel);
         QVERIFY(sheet->isVisible());
         QVERIFY(exam.scoreRows().isEmpty());
-        sheet->endButton->click();
+        control<QPushButton>(sheet, "endButton")->click();
         QCOMPARE(exam.scoreRows(),
                  (QList<QVariantList>{{QStringLiteral("全真模拟"), 6.5, 8.5, 6, 6, QStringLiteral("0:00:03")}}));
         QVERIFY(windows<ExamBoard>().isEmpty());
@@ -118,8 +118,9 @@ private slots:
         board->tick();
         board->handInButton->click();
         ResultSheet* sheet = only<ResultSheet>();
-        QVERIFY(sheet->shopLink->isHidden() && sheet->updateLink->isHidden() && sheet->contactLink->isHidden());
-        sheet->endButton->click();
+        QVERIFY(control<Label>(sheet, "shopLink")->isHidden() && control<Label>(sheet, "updateLink")->isHidden() &&
+                control<Label>(sheet, "contactLink")->isHidden());
+        control<QPushButton>(sheet, "endButton")->click();
         QVERIFY(exam.fakes.messages.shown.isEmpty());
         QCOMPARE(exam.scoreRows(),
                  (QList<QVariantList>{{QStringLiteral("全真模拟"), 7.0, 100.0, 2, 2, QStringLiteral("0:00:01")}}));
@@ -154,7 +155,7 @@ private slots:
         clickRow(board, 2);
         board->close();
         sheet = only<ResultSheet>();
-        QCOMPARE(sheet->rightCountLabel->text(), QStringLiteral("2"));
+        QCOMPARE(control<Label>(sheet, "rightCountLabel")->text(), QStringLiteral("2"));
         QCOMPARE(exam.state.score, 33.0f);
         QCOMPARE(exam.state.timeUsedText, QStringLiteral("0:01:05"));
         QCOMPARE(exam.counters("selnum"), (QList<int>{2, 1, 1}));
