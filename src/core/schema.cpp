@@ -1,5 +1,6 @@
 #include "schema.h"
 
+#include "board_colours.h"
 #include "store.h"
 
 namespace quillon {
@@ -29,17 +30,14 @@ QString questionIndexStatements(const QString& table) {
 
 void createScoreTables(Connection& db) {
     db.execute(
-        QStringLiteral(
-            "create table regid (Tt SMALLINT, Tj SMALLINT,"
-            " MNdaixt SMALLINT, MNduoxt SMALLINT, MNpaixt SMALLINT, MNbudxt SMALLINT, MNalixt SMALLINT,"
-            " dfdaixt REAL, dfduoxt REAL, dfpaixt REAL, dfbudxt REAL, dfalixt REAL, QF REAL,"
-            " TBcolor INTEGER, DDcolor INTEGER, DCcolor INTEGER, YXcolor INTEGER, TMcolor INTEGER, FMcolor INTEGER,"
-            " ColorTz INTEGER, ColorXz INTEGER, ColorJz INTEGER, ColorDz INTEGER, ColorSz INTEGER,"
-            " MyShop TEXT, SoftName TEXT, MyTel TEXT, MyEmail TEXT, MyTx TEXT, MyQQ TEXT%1);"
-            "create table score (练习方式 TEXT, 考试科目 TEXT, 章节号 TEXT, 成绩 REAL, 订正 REAL,"
-            " 题量 SMALLINT, 已答 SMALLINT, 用时 TEXT, 交卷时间 DATETIME);"
-            "create index score_by_time on score(交卷时间);")
-            .arg(declarations(kSettingsColumnsAdded)));
+        QStringLiteral("create table regid (Tt SMALLINT, Tj SMALLINT,"
+                       " MNdaixt SMALLINT, MNduoxt SMALLINT, MNpaixt SMALLINT, MNbudxt SMALLINT, MNalixt SMALLINT,"
+                       " dfdaixt REAL, dfduoxt REAL, dfpaixt REAL, dfbudxt REAL, dfalixt REAL, QF REAL,"
+                       " %1, MyShop TEXT, SoftName TEXT, MyTel TEXT, MyEmail TEXT, MyTx TEXT, MyQQ TEXT%2);"
+                       "create table score (练习方式 TEXT, 考试科目 TEXT, 章节号 TEXT, 成绩 REAL, 订正 REAL,"
+                       " 题量 SMALLINT, 已答 SMALLINT, 用时 TEXT, 交卷时间 DATETIME);"
+                       "create index score_by_time on score(交卷时间);")
+            .arg(boardColourDeclarations(), declarations(kSettingsColumnsAdded)));
     setStoreVersion(db);
 }
 

@@ -7,13 +7,9 @@
 //          MNpaixt, MNbudxt, MNalixt (mock exam counts of single, multiple,
 //          judge, indefinite and case questions), dfdaixt … dfalixt (points
 //          per question of those types), QF (points a wrong judge answer
-//          costs), the board colours: TBcolor (option row background),
-//          DDcolor (option marked right), DCcolor (chosen option marked wrong),
-//          YXcolor (option chosen), TMcolor (question panel), FMcolor (the
-//          board), ColorTz, ColorXz, ColorJz (question, option and explanation
-//          text), ColorDz (hints and links), ColorSz (first-correct rate);
-//          MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ (the
-//          vendor texts, encoded: shop address, product text, studio, author
+//          costs), the eleven board colours TBcolor … ColorSz (see
+//          BoardColours in board_colours.h); MyShop, SoftName, MyTel,
+//          MyEmail, MyTx, MyQQ (the vendor texts, encoded: shop address, product text, studio, author
 //          line, contact and space addresses), partialcredit (points per right
 //          option of an incomplete multiple or indefinite answer), warnminutes
 //          (minutes left when the exam board warns; 0: no warning)

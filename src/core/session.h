@@ -1,6 +1,7 @@
 // The one record through which the screens hand work to each other.
 #pragma once
 
+#include "board_colours.h"
 #include "selection.h"
 #include "store.h"
 
@@ -63,17 +64,7 @@ struct SessionState {
     QString machineName;
     QString questionKey;
     QString explanationKey;
-    qint32 TBcolor = 0;
-    qint32 DDcolor = 0;
-    qint32 DCcolor = 0;
-    qint32 YXcolor = 0;
-    qint32 TMcolor = 0;
-    qint32 FMcolor = 0;
-    qint32 ColorTz = 0;
-    qint32 ColorXz = 0;
-    qint32 ColorJz = 0;
-    qint32 ColorDz = 0;
-    qint32 ColorSz = 0;
+    BoardColours colours;
 
     // Exam settings.
     int examMinutes = 0;

@@ -43,9 +43,7 @@ void LoadStartupSettings(SessionState& state) {
     };
     const int examMinutes = i32("Tt");
     const int submitAfter = i32("Tj");
-    const qint32 colours[] = {i32("TBcolor"), i32("DDcolor"), i32("Dccolor"), i32("YXcolor"),
-                              i32("TMcolor"), i32("FMcolor"), i32("ColorTz"), i32("ColorXz"),
-                              i32("ColorJz"), i32("ColorDz"), i32("ColorSz")};
+    const BoardColours colours = readBoardColours(rs);
     const QString shop = vendor("MyShop");
     const QString product = vendor("SoftName");
     const QString studio = vendor("MyTel");
@@ -57,10 +55,7 @@ void LoadStartupSettings(SessionState& state) {
 
     state.examMinutes = examMinutes;
     state.submitAfterMinutes = submitAfter;
-    qint32* targets[] = {&state.TBcolor, &state.DDcolor, &state.DCcolor, &state.YXcolor, &state.TMcolor, &state.FMcolor,
-                         &state.ColorTz, &state.ColorXz, &state.ColorJz, &state.ColorDz, &state.ColorSz};
-    for (size_t i = 0; i < std::size(targets); ++i)
-        *targets[i] = colours[i];
+    state.colours = colours;
     state.shopUrl = shop;
     state.authorLine = author;
     state.contactUrl = contact;

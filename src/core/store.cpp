@@ -1,212 +1,25 @@
 #include "store.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "sqlite_statement.h"
 
-#include <QDateTime>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <charconv>
-#include <cstring>
-
 namespace quillon {
+
+using detail::failStatement;
+using detail::failureMessage;
+using detail::kGeneralError;
+using detail::nativePath;
+using detail::sqliteMessage;
+using detail::Statement;
 
 namespace {
 
 constexpr const char* kRowidAlias = "quillon_rowid";
 
-// What the learner sees when a statement fails; the technical reason goes into what().
-const QString kGeneralError = QStringLiteral("数据库操作失败，请与开发者联系。");
-
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
-
-QString sqliteMessage(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no handle"); }
-
-QString storeFileOf(sqlite3* db) {
-    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
-    return name ? QString::fromUtf8(name) : QString();
-}
-
-// The learner's message for a failed statement on the store `db`.
-QString failureMessage(sqlite3* db) {
-    const int code = db ? (sqlite3_extended_errcode(db) & 0xff) : SQLITE_ERROR;
-    const QString file = storeFileOf(db);
-    return file.isEmpty() ? kGeneralError : storeFailureMessage(code, file);
-}
-
-[[noreturn]] void failStatement(sqlite3* db, const QString& sql) {
-    throw StoreError(failureMessage(db), sqliteMessage(db) + QStringLiteral(" [") + sql + u']');
-}
-
-// Single-precision values are stored through their shortest decimal form, so
-// 87.5f stays 87.5 and 0.1f is stored as 0.1 rather than 0.10000000149.
-double floatToDouble(float f) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, res.ptr, d);
-    return d;
-}
-
-void bindValue(sqlite3_stmt* st, int index, const QVariant& v, sqlite3* db, const QString& sql) {
-    int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(st, index);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(st, index, v.toLongLong());
-            break;
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(st, index, floatToDouble(v.toFloat()));
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(st, index, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(st, index, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(st, index, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8(),
-                                   -1, SQLITE_TRANSIENT);
-            break;
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        failStatement(db, sql);
-}
-
-// A prepared statement that finalizes itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const QString& sql, const QVariantList& params) : db_(db), sql_(sql) {
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st_, &tail) != SQLITE_OK)
-            failStatement(db, sql);
-        if (!st_)
-            throw StoreError(kGeneralError, QStringLiteral("empty statement"));
-        for (const char* p = tail; p && *p; ++p)
-            if (!std::strchr(" \t\r\n;", *p))
-                throw StoreError(kGeneralError, QStringLiteral("more than one statement with parameters: ") + sql);
-        if (sqlite3_bind_parameter_count(st_) != params.size())
-            throw StoreError(kGeneralError, QStringLiteral("parameter count mismatch: ") + sql);
-        for (int i = 0; i < params.size(); ++i)
-            bindValue(st_, i + 1, params[i], db, sql);
-    }
-    ~Statement() { sqlite3_finalize(st_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // True while a row is available.
-    bool step() {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        failStatement(db_, sql_);
-    }
-    int columnCount() const { return sqlite3_column_count(st_); }
-    QString columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(st_, i)); }
-
-    QVariant column(int i) const {
-        switch (sqlite3_column_type(st_, i)) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st_, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(st_, i));
-        case SQLITE_BLOB: {
-            const void* data = sqlite3_column_blob(st_, i);
-            return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(st_, i)));
-        }
-        case SQLITE_TEXT: {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-            QString text = QString::fromUtf8(data, sqlite3_column_bytes(st_, i));
-            const char* decl = sqlite3_column_decltype(st_, i);
-            if (decl && qstricmp(decl, "DATETIME") == 0) {
-                const QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                if (when.isValid())
-                    return QVariant(when);
-            }
-            return QVariant(text);
-        }
-        default:
-            return QVariant();
-        }
-    }
-
-private:
-    sqlite3* db_;
-    QString sql_;
-    sqlite3_stmt* st_ = nullptr;
-};
-
 } // namespace
-
-QString storeFailureMessage(int code, const QString& path) {
-    const QString file = nativePath(path);
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    switch (code) {
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return QStringLiteral("数据文件“%1”是只读的，学习记录无法保存。请把这个文件和所在文件夹“%2”设为可以写入"
-                              "（去掉“只读”属性，或把程序装到可以写入的文件夹），然后重新打开本软件。")
-            .arg(file, folder);
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("无法写入数据文件“%1”：保存时需要在文件夹“%2”中建立临时文件，但这个文件夹不能写入。"
-                              "请把该文件夹设为可以写入，然后重试。")
-            .arg(file, folder);
-    case SQLITE_FULL:
-        return QStringLiteral("磁盘已满，数据文件“%1”无法写入，这次的改动没有保存。请清理文件夹“%2”所在的磁盘，"
-                              "留出空余空间后重试。")
-            .arg(file, folder);
-    case SQLITE_IOERR:
-        return QStringLiteral("读写数据文件“%1”时磁盘出错，这次的改动没有保存。请检查文件夹“%2”所在的磁盘"
-                              "（是否已满、已拔出或有坏道），然后重试。")
-            .arg(file, folder);
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return QStringLiteral("数据文件“%1”已损坏，无法使用。请用备份替换它，或重新安装本软件。").arg(file);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("数据文件“%1”正被另一个程序使用。请关闭其他正在运行的本软件后重试。").arg(file);
-    default:
-        return kGeneralError;
-    }
-}
-
-StoreError::StoreError(const QString& message, const QString& detail)
-    : std::runtime_error((detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + u')').toStdString()),
-      message_(message) {}
-
-bool isPlainIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-
-QString checkedIdentifier(const QString& name) {
-    if (!isPlainIdentifier(name))
-        throw StoreError(QStringLiteral("题库数据中的表名“%1”无效，无法使用。").arg(name));
-    return name;
-}
 
 // ---- Connection ----
 

@@ -18,6 +18,9 @@
 
 namespace quillon::banktest {
 
+// The two stores a build writes, in name order.
+inline const QStringList kStoreFileNames{QStringLiteral("score.dat"), QStringLiteral("test.dat")};
+
 inline QString fixtureDir() { return qEnvironmentVariable("QUILLON_FIXTURES") + QStringLiteral("/bank"); }
 
 inline void copyTree(const QString& from, const QString& to) {

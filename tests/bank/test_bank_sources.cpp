@@ -170,13 +170,13 @@ void TestBankSources::lookAlikesAreReplacedAndCounted() {
     QCOMPARE(q.options[1], QStringLiteral("乙"));
     QCOMPARE(q.options[2], QStringLiteral("√"));
     const QStringList expected{
-        "jjjc.csv: replaced 2 × U+00A0 no-break space → ' ' (U+0020)",
-        "jjjc.csv: replaced 1 × U+200B zero-width space dropped",
-        "jjjc.csv: replaced 1 × U+FEFF zero-width no-break space (BOM) dropped",
-        "jjjc.csv: replaced 1 × U+2212 minus sign → '－' (U+FF0D)",
-        "jjjc.csv: replaced 1 × U+00A5 yen sign → '￥' (U+FFE5)",
-        "jjjc.csv: replaced 1 × U+2022 bullet → '·' (U+00B7)",
-        "jjjc.csv: replaced 1 × U+2713 check mark → '√' (U+221A)",
+        QStringLiteral("jjjc.csv: replaced 2 × U+00A0 no-break space → ' ' (U+0020)"),
+        QStringLiteral("jjjc.csv: replaced 1 × U+200B zero-width space dropped"),
+        QStringLiteral("jjjc.csv: replaced 1 × U+FEFF zero-width no-break space (BOM) dropped"),
+        QStringLiteral("jjjc.csv: replaced 1 × U+2212 minus sign → '－' (U+FF0D)"),
+        QStringLiteral("jjjc.csv: replaced 1 × U+00A5 yen sign → '￥' (U+FFE5)"),
+        QStringLiteral("jjjc.csv: replaced 1 × U+2022 bullet → '·' (U+00B7)"),
+        QStringLiteral("jjjc.csv: replaced 1 × U+2713 check mark → '√' (U+221A)"),
     };
     for (const QString& line : expected)
         QVERIFY2(source.notes.contains(line), qPrintable(source.notes.join(u'\n')));
@@ -224,7 +224,7 @@ void TestBankSources::pathsStayInsideTheSourceFolder() {
     QVERIFY(QFile::link(outside + QStringLiteral("/secret.csv"), src + QStringLiteral("/linked.csv")));
     QVERIFY(QFile::link(outside, src + QStringLiteral("/sub")));
     writeFile(src + QStringLiteral("/jjjc.csv"), kHeader + "1,1,,题干,甲,乙,丙,丁,,A,,," + picture.toUtf8() + "\n");
-    setManifestValue(src, {"banks", "0", "csv"}, csv);
+    setManifestValue(src, {QStringLiteral("banks"), QStringLiteral("0"), QStringLiteral("csv")}, csv);
 
     const auto problems = checkSources(src);
     for (const BankProblem& p : problems)
@@ -241,7 +241,8 @@ void TestBankSources::checkFindsTheIndexNameClashBuildWouldMeet() {
     // The first table is named like an index of the second one's table.
     QTemporaryDir tmp;
     const QString src = sourceCopy(tmp);
-    setManifestValue(src, {"banks", "0", "table"}, QStringLiteral("jjmn_by_type"));
+    setManifestValue(src, {QStringLiteral("banks"), QStringLiteral("0"), QStringLiteral("table")},
+                     QStringLiteral("jjmn_by_type"));
     const auto checked = checkSources(src);
     QVERIFY2(anyProblem(checked, QStringLiteral("manifest.json"),
                         QStringLiteral("banks[1].table 'jjmn' is already used by banks[0] (for its index "
@@ -256,7 +257,8 @@ void TestBankSources::checkFindsTheIndexNameClashBuildWouldMeet() {
 void TestBankSources::userTextInMessagesIsKeptAsWritten() {
     QTemporaryDir tmp;
     const QString src = sourceCopy(tmp);
-    setManifestValue(src, {"banks", "0", "csv"}, QStringLiteral("b%1.csv"));
+    setManifestValue(src, {QStringLiteral("banks"), QStringLiteral("0"), QStringLiteral("csv")},
+                     QStringLiteral("b%1.csv"));
     writeFile(src + QStringLiteral("/b%1.csv"), kHeader + "1,1,,题干,甲,乙,丙,丁,,%2%1,,,\n");
     const auto problems = checkSources(src);
     QCOMPARE(problems.size(), 1);
@@ -276,7 +278,10 @@ void TestBankSources::casesAreStoredAndExportedBack() {
     const QString stores = tmp.filePath(QStringLiteral("stores"));
     QVERIFY2(buildStores(src, stores, false).isEmpty(), qPrintable(describe(buildStores(src, stores, false))));
     const QString casesSql = QStringLiteral("select id, casekey from jjmn order by id");
-    const QList<QVariantList> expected{{1LL, QVariant()}, {2LL, "甲公司"}, {3LL, "甲公司"}, {4LL, "乙公司"}};
+    const QList<QVariantList> expected{{1LL, QVariant()},
+                                       {2LL, QStringLiteral("甲公司")},
+                                       {3LL, QStringLiteral("甲公司")},
+                                       {4LL, QStringLiteral("乙公司")}};
     QCOMPARE(rows(*Connection::open(stores + QStringLiteral("/test.dat"), databasePassword()), casesSql), expected);
 
     const QString exported = tmp.filePath(QStringLiteral("exported"));
@@ -318,11 +323,13 @@ void TestBankSources::nearDuplicatesAreWarnings() {
     for (const BankProblem& w : source.warnings)
         warnings << w.where + QStringLiteral(": ") + w.reason;
     warnings.sort();
-    QCOMPARE(warnings, QStringList({
-                           "jjmn.csv:2: warning: the question is 94% like the one at jjjc.csv:2 (a near-duplicate?)",
-                           "jjmn.csv:2: warning: the question is 94% like the one at jjjc.csv:3 (a near-duplicate?)",
-                           "jjmn.csv:5: warning: the question is 100% like the one at jjmn.csv:6 (a near-duplicate?)",
-                       }));
+    QCOMPARE(
+        warnings,
+        QStringList({
+            QStringLiteral("jjmn.csv:2: warning: the question is 94% like the one at jjjc.csv:2 (a near-duplicate?)"),
+            QStringLiteral("jjmn.csv:2: warning: the question is 94% like the one at jjjc.csv:3 (a near-duplicate?)"),
+            QStringLiteral("jjmn.csv:5: warning: the question is 100% like the one at jjmn.csv:6 (a near-duplicate?)"),
+        }));
     QVERIFY(bigramSimilarity(QStringLiteral("支付结算工具不包括"), QStringLiteral("出纳人员可以兼任")) < 0.1);
 }
 
@@ -348,25 +355,47 @@ void TestBankSources::commandLine_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("output");
     QTest::newRow("no command") << QStringList{} << 2 << "usage:";
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "2  wrong command line / 命令行有误";
-    QTest::newRow("help on a command") << QStringList{"help", "build"} << 0 << "只有加 --force 才会被替换";
-    QTest::newRow("a command's help") << QStringList{"export", "--help"} << 0 << "usage: quillon-bank export";
-    QTest::newRow("check names the encoding") << QStringList{"check", "{src}"} << 0 << "jjmn.csv: UTF-8\n";
-    QTest::newRow("unknown command") << QStringList{"make", "{src}"} << 2 << "unknown command";
-    QTest::newRow("build without output") << QStringList{"build", "{src}"} << 2 << "usage:";
-    QTest::newRow("check with two folders") << QStringList{"check", "{src}", "{out}"} << 2 << "usage:";
-    QTest::newRow("force on export") << QStringList{"export", "{built}", "{out}", "--force"} << 2 << "unknown option";
-    QTest::newRow("check a good source") << QStringList{"check", "{src}"} << 0 << "jjjc (基础练习): 6 questions";
-    QTest::newRow("check a bad source") << QStringList{"check", "{bad}"} << 1 << "jjjc.csv:2: unknown type";
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                          << QStringLiteral("2  wrong command line / 命令行有误");
+    QTest::newRow("help on a command") << QStringList{QStringLiteral("help"), QStringLiteral("build")} << 0
+                                       << QStringLiteral("只有加 --force 才会被替换");
+    QTest::newRow("a command's help") << QStringList{QStringLiteral("export"), QStringLiteral("--help")} << 0
+                                      << QStringLiteral("usage: quillon-bank export");
+    QTest::newRow("check names the encoding")
+        << QStringList{QStringLiteral("check"), QStringLiteral("{src}")} << 0 << QStringLiteral("jjmn.csv: UTF-8\n");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("make"), QStringLiteral("{src}")} << 2
+                                     << QStringLiteral("unknown command");
+    QTest::newRow("build without output")
+        << QStringList{QStringLiteral("build"), QStringLiteral("{src}")} << 2 << QStringLiteral("usage:");
+    QTest::newRow("check with two folders")
+        << QStringList{QStringLiteral("check"), QStringLiteral("{src}"), QStringLiteral("{out}")} << 2
+        << QStringLiteral("usage:");
+    QTest::newRow("force on export") << QStringList{QStringLiteral("export"), QStringLiteral("{built}"),
+                                                    QStringLiteral("{out}"), QStringLiteral("--force")}
+                                     << 2 << QStringLiteral("unknown option");
+    QTest::newRow("check a good source") << QStringList{QStringLiteral("check"), QStringLiteral("{src}")} << 0
+                                         << QStringLiteral("jjjc (基础练习): 6 questions");
+    QTest::newRow("check a bad source") << QStringList{QStringLiteral("check"), QStringLiteral("{bad}")} << 1
+                                        << QStringLiteral("jjjc.csv:2: unknown type");
     QTest::newRow("near-duplicates do not fail check")
-        << QStringList{"check", "{twin}"} << 0
-        << "jjmn.csv:2: warning: the question is 100% like the one at jjmn.csv:3";
-    QTest::newRow("build") << QStringList{"build", "{src}", "{out}"} << 0 << "";
-    QTest::newRow("build a bad source") << QStringList{"build", "{bad}", "{out}"} << 1 << "jjjc.csv:2:";
-    QTest::newRow("build over stores") << QStringList{"build", "{src}", "{built}"} << 1 << "test.dat: already exists";
-    QTest::newRow("build over stores with force") << QStringList{"build", "--force", "{src}", "{built}"} << 0 << "";
-    QTest::newRow("export") << QStringList{"export", "{built}", "{out}"} << 0 << "";
-    QTest::newRow("export without stores") << QStringList{"export", "{out}", "{src}"} << 1 << "score.dat";
+        << QStringList{QStringLiteral("check"), QStringLiteral("{twin}")} << 0
+        << QStringLiteral("jjmn.csv:2: warning: the question is 100% like the one at jjmn.csv:3");
+    QTest::newRow("build") << QStringList{QStringLiteral("build"), QStringLiteral("{src}"), QStringLiteral("{out}")}
+                           << 0 << QStringLiteral("");
+    QTest::newRow("build a bad source") << QStringList{QStringLiteral("build"), QStringLiteral("{bad}"),
+                                                       QStringLiteral("{out}")}
+                                        << 1 << QStringLiteral("jjjc.csv:2:");
+    QTest::newRow("build over stores") << QStringList{QStringLiteral("build"), QStringLiteral("{src}"),
+                                                      QStringLiteral("{built}")}
+                                       << 1 << QStringLiteral("test.dat: already exists");
+    QTest::newRow("build over stores with force") << QStringList{QStringLiteral("build"), QStringLiteral("--force"),
+                                                                 QStringLiteral("{src}"), QStringLiteral("{built}")}
+                                                  << 0 << QStringLiteral("");
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("{built}"), QStringLiteral("{out}")}
+                            << 0 << QStringLiteral("");
+    QTest::newRow("export without stores")
+        << QStringList{QStringLiteral("export"), QStringLiteral("{out}"), QStringLiteral("{src}")} << 1
+        << QStringLiteral("score.dat");
 }
 
 void TestBankSources::commandLine() {
@@ -399,7 +428,8 @@ void TestBankSources::commandLine() {
     QVERIFY2(text.contains(output), qPrintable(text));
     QCOMPARE(tool.exitCode(), status);
     if (status == 0 && args.first() == u"build")
-        QVERIFY(Connection::open(args.last() + QStringLiteral("/test.dat"), databasePassword())->tableExists("jjmn"));
+        QVERIFY(Connection::open(args.last() + QStringLiteral("/test.dat"), databasePassword())
+                    ->tableExists(QStringLiteral("jjmn")));
 }
 
 QTEST_GUILESS_MAIN(TestBankSources)

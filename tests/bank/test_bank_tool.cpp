@@ -2,7 +2,6 @@
 #include "bank_build.h"
 #include "bank_export.h"
 #include "bank_source.h"
-
 #include "banktestsupport.h"
 
 #include "core/codec.h"
@@ -53,44 +52,59 @@ void TestBankTool::buildWritesDecodableStores() {
     const QString out = tmp.filePath(QStringLiteral("new/data"));
     const auto problems = buildStores(fixtureDir(), out, false);
     QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
-    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({"score.dat", "test.dat"}));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), kStoreFileNames);
 
     auto bank = Connection::open(out + QStringLiteral("/test.dat"), databasePassword());
     QCOMPARE(rows(*bank, QStringLiteral("select id, tkmc, mccolor, kskm, tkjm, tkname, tkfs from zhangjj order by id")),
-             QList<QVariantList>({{1LL, "基础练习", 0xFF0000LL, "jjjc", "基础练习", "jjjc", 0LL},
-                                  {2LL, "全真模拟试卷", 0x0000FFLL, "jjmnlist", "模拟试卷", "jjmn", 1LL}}));
+             QList<QVariantList>({{1LL, QStringLiteral("基础练习"), 0xFF0000LL, QStringLiteral("jjjc"),
+                                   QStringLiteral("基础练习"), QStringLiteral("jjjc"), 0LL},
+                                  {2LL, QStringLiteral("全真模拟试卷"), 0x0000FFLL, QStringLiteral("jjmnlist"),
+                                   QStringLiteral("模拟试卷"), QStringLiteral("jjmn"), 1LL}}));
     QCOMPARE(rows(*bank, QStringLiteral("select tbn, zjh from zhang order by id")),
-             QList<QVariantList>({{"jjjc", "总论"},
-                                  {"jjjc", "会计法律制度"},
-                                  {"jjjc", "支付结算法律制度"},
-                                  {"jjmnlist", "模拟试卷一"},
-                                  {"jjmnlist", "模拟试卷二"}}));
+             QList<QVariantList>({{QStringLiteral("jjjc"), QStringLiteral("总论")},
+                                  {QStringLiteral("jjjc"), QStringLiteral("会计法律制度")},
+                                  {QStringLiteral("jjjc"), QStringLiteral("支付结算法律制度")},
+                                  {QStringLiteral("jjmnlist"), QStringLiteral("模拟试卷一")},
+                                  {QStringLiteral("jjmnlist"), QStringLiteral("模拟试卷二")}}));
 
     // Ids: rows without one follow the largest id so far.
     QCOMPARE(rows(*bank, QStringLiteral("select id from jjmn order by rowid")),
              QList<QVariantList>({{3LL}, {10LL}, {11LL}, {12LL}}));
-    QCOMPARE(rows(*bank, QStringLiteral("select id, tx, zh, th, da from jjmn where id in (11, 12) order by id")),
-             QList<QVariantList>({{11LL, 3LL, 0LL, 1LL, "2"}, {12LL, 5LL, 0LL, 2LL, "13"}}));
+    QCOMPARE(
+        rows(*bank, QStringLiteral("select id, tx, zh, th, da from jjmn where id in (11, 12) order by id")),
+        QList<QVariantList>({{11LL, 3LL, 0LL, 1LL, QStringLiteral("2")}, {12LL, 5LL, 0LL, 2LL, QStringLiteral("13")}}));
 
     const QByteArray picture = readAll(fixtureDir() + QStringLiteral("/pictures/dot.xpm"));
     const QVariant null;
     QCOMPARE(
         rows(*bank, QStringLiteral("select id, tm, A, B, C, D, E, da, jx, zsd, tx, zh, th, pic from jjjc order by id")),
         QList<QVariantList>({
-            {1LL, "甲, 乙, 丙三人订立合伙协议，下列哪一项属于法律关系的客体？", "合伙人", "合伙财产", "合伙协议",
-             "合伙事务执行人", null, "2", "客体是主体权利义务指向的对象，合伙财产属于物。", "法律关系客体", 1LL, 1LL,
+            {1LL, QStringLiteral("甲, 乙, 丙三人订立合伙协议，下列哪一项属于法律关系的客体？"),
+             QStringLiteral("合伙人"), QStringLiteral("合伙财产"), QStringLiteral("合伙协议"),
+             QStringLiteral("合伙事务执行人"), null, QStringLiteral("2"),
+             QStringLiteral("客体是主体权利义务指向的对象，合伙财产属于物。"), QStringLiteral("法律关系客体"), 1LL, 1LL,
              0LL, null},
-            {2LL, "下列各项中，属于会计档案的有（　）。", "会计凭证", "会计账簿", "单位年度工作计划", "财务会计报告",
-             "银行对账单", "1245", "计划属于文书档案，其余均属会计档案。", "会计档案的范围", 2LL, 2LL, 0LL, null},
-            {3LL, "关于\"会计档案\"，单位可以自行销毁保管期满的全部资料。", "正确", "错误", "", "", null, "2", null,
-             "会计档案的销毁", 3LL, 2LL, 0LL, null},
-            {4LL, "【案例】甲公司签发一张转账支票。\n要求：分析回答下列问题。（1）该支票的提示付款期限为（　）。",
-             "自出票日起10日", "自出票日起1个月", "自到期日起10日", "无期限", null, "1",
-             "支票的提示付款期限为自出票日起10日。\n超过期限的，付款人可以拒绝付款。", "支票的提示付款期限", 5LL, 3LL,
-             0LL, picture},
-            {5LL, "计算某单位应缴纳的印花税（合同金额100万元，税率万分之三）。", "会做", "不会", "", "", null, "1",
-             "应纳税额＝1000000×0.3‰\n＝300（元）。", "印花税的计算", 6LL, 3LL, 0LL, null},
-            {6LL, "法律关系的三要素不包括（　）。", "主体", "客体", "内容", "形式", null, "4", null, "", 1LL, 1LL, 0LL,
+            {2LL, QStringLiteral("下列各项中，属于会计档案的有（　）。"), QStringLiteral("会计凭证"),
+             QStringLiteral("会计账簿"), QStringLiteral("单位年度工作计划"), QStringLiteral("财务会计报告"),
+             QStringLiteral("银行对账单"), QStringLiteral("1245"),
+             QStringLiteral("计划属于文书档案，其余均属会计档案。"), QStringLiteral("会计档案的范围"), 2LL, 2LL, 0LL,
+             null},
+            {3LL, QStringLiteral("关于\"会计档案\"，单位可以自行销毁保管期满的全部资料。"), QStringLiteral("正确"),
+             QStringLiteral("错误"), QString(), QString(), null, QStringLiteral("2"), null,
+             QStringLiteral("会计档案的销毁"), 3LL, 2LL, 0LL, null},
+            {4LL,
+             QStringLiteral(
+                 "【案例】甲公司签发一张转账支票。\n要求：分析回答下列问题。（1）该支票的提示付款期限为（　）。"),
+             QStringLiteral("自出票日起10日"), QStringLiteral("自出票日起1个月"), QStringLiteral("自到期日起10日"),
+             QStringLiteral("无期限"), null, QStringLiteral("1"),
+             QStringLiteral("支票的提示付款期限为自出票日起10日。\n超过期限的，付款人可以拒绝付款。"),
+             QStringLiteral("支票的提示付款期限"), 5LL, 3LL, 0LL, picture},
+            {5LL, QStringLiteral("计算某单位应缴纳的印花税（合同金额100万元，税率万分之三）。"), QStringLiteral("会做"),
+             QStringLiteral("不会"), QString(), QString(), null, QStringLiteral("1"),
+             QStringLiteral("应纳税额＝1000000×0.3‰\n＝300（元）。"), QStringLiteral("印花税的计算"), 6LL, 3LL, 0LL,
+             null},
+            {6LL, QStringLiteral("法律关系的三要素不包括（　）。"), QStringLiteral("主体"), QStringLiteral("客体"),
+             QStringLiteral("内容"), QStringLiteral("形式"), null, QStringLiteral("4"), null, QString(), 1LL, 1LL, 0LL,
              null},
         }));
     // The texts are stored encoded, the counters start at one, nothing is marked.
@@ -112,12 +126,12 @@ void TestBankTool::buildWritesDecodableStores() {
     QCOMPARE(rows(*score, QStringLiteral("select TBcolor, DDcolor, DCcolor, ColorTz, ColorSz from regid")),
              QList<QVariantList>({{0xFFFFFFLL, 0x563412LL, 0xFFFFFFLL, 0LL, -2147483643LL}}));
     auto regid = score->query(QStringLiteral("select MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ from regid"));
-    const QStringList expected = {"https://shop.example.invalid/",
-                                  "2027年,初级会计职称,,经济法基础,jj",
-                                  "Lumora考试软件工作室",
-                                  "作者：测试组",
-                                  "https://contact.example.invalid/",
-                                  "https://space.example.invalid/"};
+    const QStringList expected = {QStringLiteral("https://shop.example.invalid/"),
+                                  QStringLiteral("2027年,初级会计职称,,经济法基础,jj"),
+                                  QStringLiteral("Lumora考试软件工作室"),
+                                  QStringLiteral("作者：测试组"),
+                                  QStringLiteral("https://contact.example.invalid/"),
+                                  QStringLiteral("https://space.example.invalid/")};
     for (int i = 0; i < expected.size(); ++i) {
         const QString stored = regid->value(i).toString();
         QVERIFY(stored != expected[i]);
@@ -127,9 +141,9 @@ void TestBankTool::buildWritesDecodableStores() {
 
 void TestBankTool::existingStoresNeedForce_data() {
     QTest::addColumn<QStringList>("existing");
-    QTest::newRow("bank store") << QStringList{"test.dat"};
-    QTest::newRow("score store") << QStringList{"score.dat"};
-    QTest::newRow("both") << QStringList{"score.dat", "test.dat"};
+    QTest::newRow("bank store") << QStringList{QStringLiteral("test.dat")};
+    QTest::newRow("score store") << QStringList{QStringLiteral("score.dat")};
+    QTest::newRow("both") << kStoreFileNames;
 }
 
 void TestBankTool::existingStoresNeedForce() {
@@ -159,7 +173,7 @@ void TestBankTool::existingStoresNeedForce() {
 
     const auto forced = buildStores(fixtureDir(), out, true);
     QVERIFY2(forced.isEmpty(), qPrintable(describe(forced)));
-    QCOMPARE(snapshot(out).keys(), QStringList({"score.dat", "test.dat"}));
+    QCOMPARE(snapshot(out).keys(), kStoreFileNames);
     auto bank = Connection::open(out + QStringLiteral("/test.dat"), databasePassword());
     QCOMPARE(rows(*bank, QStringLiteral("select selnum, rightnum, bz from jjjc where id = 1")),
              QList<QVariantList>({{1.0, 1.0, 0LL}}));
@@ -203,7 +217,8 @@ void TestBankTool::exportBuildExportIsIdentical() {
     QVERIFY(exportStores(stores2, export2).isEmpty());
 
     const auto first = snapshot(export1);
-    QCOMPARE(first.keys(), QStringList({"jjjc.csv", "jjmn.csv", "manifest.json", "pictures/jjjc-4.bin"}));
+    QCOMPARE(first.keys(), QStringList({QStringLiteral("jjjc.csv"), QStringLiteral("jjmn.csv"),
+                                        QStringLiteral("manifest.json"), QStringLiteral("pictures/jjjc-4.bin")}));
     QCOMPARE(snapshot(export2), first);
 
     // The rebuilt stores hold the same content, apart from the history.
@@ -575,7 +590,8 @@ void TestBankTool::everyBadRowIsReportedAndNothingWritten() {
     QStringList where;
     for (const BankProblem& p : problems)
         where << p.where;
-    QCOMPARE(where, QStringList({"jjjc.csv:3", "jjjc.csv:5", "jjjc.csv:6", "jjmn.csv:2"}));
+    QCOMPARE(where, QStringList({QStringLiteral("jjjc.csv:3"), QStringLiteral("jjjc.csv:5"),
+                                 QStringLiteral("jjjc.csv:6"), QStringLiteral("jjmn.csv:2")}));
     QVERIFY(!QFileInfo::exists(out));
 }
 

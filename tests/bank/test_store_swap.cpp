@@ -48,25 +48,36 @@ void TestStoreSwap::leftoversOfAKill_data() {
     const QString oldScore = QStringLiteral(".score.dat.old") + kTagB;
     const QString newTest = QStringLiteral(".test.dat") + kTagB;
     const QString newScore = QStringLiteral(".score.dat") + kTagA;
-    QTest::newRow("both moved aside") << QStringList{oldTest + "=old bank", oldScore + "=old score",
-                                                     newTest + "=new bank", newScore + "=new score"}
-                                      << QStringList{"test.dat=old bank", "score.dat=old score"};
+    QTest::newRow("both moved aside") << QStringList{oldTest + QStringLiteral("=old bank"),
+                                                     oldScore + QStringLiteral("=old score"),
+                                                     newTest + QStringLiteral("=new bank"),
+                                                     newScore + QStringLiteral("=new score")}
+                                      << QStringList{QStringLiteral("test.dat=old bank"),
+                                                     QStringLiteral("score.dat=old score")};
     QTest::newRow("bank store moved aside")
-        << QStringList{oldTest + "=old bank", "score.dat=old score", newTest + "=new bank", newScore + "=new score"}
-        << QStringList{"test.dat=old bank", "score.dat=old score"};
+        << QStringList{oldTest + QStringLiteral("=old bank"), QStringLiteral("score.dat=old score"),
+                       newTest + QStringLiteral("=new bank"), newScore + QStringLiteral("=new score")}
+        << QStringList{QStringLiteral("test.dat=old bank"), QStringLiteral("score.dat=old score")};
     // The new bank store is live: it stays, the old one is kept aside for the learner.
     QTest::newRow("new bank store in place")
-        << QStringList{"test.dat=new bank", oldTest + "=old bank", oldScore + "=old score", newScore + "=new score"}
-        << QStringList{"test.dat=new bank", "score.dat=old score", oldTest + "=old bank"};
+        << QStringList{QStringLiteral("test.dat=new bank"), oldTest + QStringLiteral("=old bank"),
+                       oldScore + QStringLiteral("=old score"), newScore + QStringLiteral("=new score")}
+        << QStringList{QStringLiteral("test.dat=new bank"), QStringLiteral("score.dat=old score"),
+                       oldTest + QStringLiteral("=old bank")};
     QTest::newRow("both new stores in place")
-        << QStringList{"test.dat=new bank", "score.dat=new score", oldTest + "=old bank", oldScore + "=old score"}
-        << QStringList{"test.dat=new bank", "score.dat=new score", oldTest + "=old bank", oldScore + "=old score"};
+        << QStringList{QStringLiteral("test.dat=new bank"), QStringLiteral("score.dat=new score"),
+                       oldTest + QStringLiteral("=old bank"), oldScore + QStringLiteral("=old score")}
+        << QStringList{QStringLiteral("test.dat=new bank"), QStringLiteral("score.dat=new score"),
+                       oldTest + QStringLiteral("=old bank"), oldScore + QStringLiteral("=old score")};
     QTest::newRow("killed while writing")
-        << QStringList{"test.dat=old bank", "score.dat=old score", newTest + "=half", newTest + "-journal=j"}
-        << QStringList{"test.dat=old bank", "score.dat=old score"};
+        << QStringList{QStringLiteral("test.dat=old bank"), QStringLiteral("score.dat=old score"),
+                       newTest + QStringLiteral("=half"), newTest + QStringLiteral("-journal=j")}
+        << QStringList{QStringLiteral("test.dat=old bank"), QStringLiteral("score.dat=old score")};
     QTest::newRow("other hidden files stay")
-        << QStringList{"score.dat=s", ".test.dat.old.zz.tmp=x", ".notes.tmp=y", ".other.dat.old" + kTagA + "=z"}
-        << QStringList{"score.dat=s", ".test.dat.old.zz.tmp=x", ".notes.tmp=y", ".other.dat.old" + kTagA + "=z"};
+        << QStringList{QStringLiteral("score.dat=s"), QStringLiteral(".test.dat.old.zz.tmp=x"),
+                       QStringLiteral(".notes.tmp=y"), QStringLiteral(".other.dat.old") + kTagA + QStringLiteral("=z")}
+        << QStringList{QStringLiteral("score.dat=s"), QStringLiteral(".test.dat.old.zz.tmp=x"),
+                       QStringLiteral(".notes.tmp=y"), QStringLiteral(".other.dat.old") + kTagA + QStringLiteral("=z")};
 }
 
 void TestStoreSwap::leftoversOfAKill() {
@@ -97,7 +108,7 @@ void TestStoreSwap::nextBuildFindsTheLearnersStoreBack() {
     QVERIFY2(describe(problems).contains(QStringLiteral("test.dat: already exists")), qPrintable(describe(problems)));
     QVERIFY2(report.notes.join(u'\n').contains(QStringLiteral("test.dat: put back")),
              qPrintable(report.notes.join(u'\n')));
-    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList({"score.dat", "test.dat"}));
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), kStoreFileNames);
     QCOMPARE(Connection::open(data + QStringLiteral("/test.dat"), databasePassword())
                  ->scalar(QStringLiteral("select count(*) from jjjc where selnum = 7")),
              6);

@@ -1,7 +1,7 @@
 // The answer sheet of the exam board: numbers grouped by type, answered,
 // unanswered, marked and current as the learner works, and going to a
 // question by click or key.
-#include "exam_fixture.h"
+#include "exam_board_fixture.h"
 
 #include "screens/exam/answer_sheet.h"
 
@@ -78,8 +78,8 @@ private slots:
         QCOMPARE(exam.state.givenAnswers[3], QString());
 
         // Each state is drawn in the board's colours: the chosen-option fill for an answered number.
-        QCOMPARE(fillOf(sheet->number(1)), bgrColour(static_cast<quint32>(exam.state.YXcolor)));
-        QCOMPARE(fillOf(sheet->number(3)), bgrColour(static_cast<quint32>(exam.state.TBcolor)));
+        QCOMPARE(fillOf(sheet->number(1)), bgrColour(static_cast<quint32>(exam.state.colours.YXcolor)));
+        QCOMPARE(fillOf(sheet->number(3)), bgrColour(static_cast<quint32>(exam.state.colours.TBcolor)));
     }
 
     void clickAndKeysGoToTheQuestion() {

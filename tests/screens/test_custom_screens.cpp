@@ -29,7 +29,7 @@
 using namespace quillon;
 using namespace quillon::test;
 
-Q_DECLARE_METATYPE(ColourSet)
+Q_DECLARE_METATYPE(BoardColours)
 
 namespace {
 
@@ -37,9 +37,9 @@ namespace {
 class FakeBoard final : public QWidget, public ReturningBoard {
 public:
     explicit FakeBoard(SessionState& state) : state_(state) {}
-    void applyColours() override { applied << colourSetOf(state_); }
+    void applyColours() override { applied << state_.colours; }
     void showCurrentQuestion() override { redrawnAt << state_.sessionRs->absolutePosition(); }
-    QList<ColourSet> applied;
+    QList<BoardColours> applied;
     QList<int> redrawnAt;
 
 private:
@@ -48,13 +48,13 @@ private:
 
 const char* const kColourColumns = "TBcolor, DDcolor, DCcolor, YXcolor, TMcolor, FMcolor, ColorTz, ColorXz, ColorJz, "
                                    "ColorDz, ColorSz";
-const ColourSet kStart = {0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666,
-                          0x777777, 0x888888, 0x999999, 0xAAAAAA, 0xBBBBBB};
+const BoardColours kStart = {0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666,
+                             0x777777, 0x888888, 0x999999, 0xAAAAAA, 0xBBBBBB};
 
-QVariantList asVariants(const ColourSet& c) {
+QVariantList asVariants(const BoardColours& c) {
     QVariantList out;
-    for (qint32 v : c)
-        out << v;
+    for (const BoardColourColumn& column : kBoardColourColumns)
+        out << c.*column.member;
     return out;
 }
 
@@ -75,7 +75,7 @@ struct ColourFixture {
                     asVariants(kStart));
         // Only the first settings row is the program's.
         db->execute(QStringLiteral("insert into regid (TBcolor) values (7)"));
-        setColourSet(state, kStart);
+        state.colours = kStart;
         state.studioTitle = QStringLiteral("工作室");
         board.show();
         board.hide();
@@ -84,12 +84,12 @@ struct ColourFixture {
     }
     ~ColourFixture() { closeAll(); }
 
-    ColourSet stored() {
+    BoardColours stored() {
         auto db = Connection::open(program.scorePath(), databasePassword());
         auto rs = db->query(QStringLiteral("select %1 from regid order by rowid").arg(QLatin1String(kColourColumns)));
-        ColourSet out{};
-        for (int i = 0; i < kBoardColourCount; ++i)
-            out[static_cast<size_t>(i)] = rs->value(i).toInt();
+        BoardColours out;
+        for (size_t i = 0; i < kBoardColourColumns.size(); ++i)
+            out.*kBoardColourColumns[i].member = rs->value(static_cast<int>(i)).toInt();
         return out;
     }
     int secondRowTBcolor() {
@@ -175,11 +175,12 @@ struct EditorFixture {
     }
 };
 
-QList<int> checkedOf(const auto& controls) {
+// The checked ones of the five buttons `name[0]` … `name[4]` of the editor.
+template <class T> QList<int> checkedOf(const QuestionEditor* editor, const char* name) {
     QList<int> out;
-    for (size_t i = 0; i < controls.size(); ++i)
-        if (controls[i]->isChecked())
-            out << static_cast<int>(i);
+    for (int i = 0; i < 5; ++i)
+        if (control<T>(editor, name, i)->isChecked())
+            out << i;
     return out;
 }
 
@@ -245,59 +246,60 @@ private slots:
 
     void schemeThenReturnLeavesStoreAndBoardAsTheyWere() {
         ColourFixture f;
-        QTest::mouseClick(f.screen->darkSchemeButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f.screen, "darkSchemeButton"), Qt::LeftButton);
         QCOMPARE(f.screen->palette().color(QPalette::Window), QColor(47, 47, 47));
-        QCOMPARE(f.screen->unchosenBackSample->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0xFF));
-        QTest::mouseClick(f.screen->returnButton, Qt::LeftButton);
+        QCOMPARE(control<Label>(f.screen, "unchosenBackSample")->palette().color(QPalette::Window),
+                 QColor(0xFF, 0xC0, 0xFF));
+        QTest::mouseClick(control<QPushButton>(f.screen, "returnButton"), Qt::LeftButton);
         QCOMPARE(f.stored(), kStart);
-        QCOMPARE(colourSetOf(f.state), kStart);
-        QCOMPARE(f.board.applied, QList<ColourSet>{kStart});
+        QCOMPARE(f.state.colours, kStart);
+        QCOMPARE(f.board.applied, QList<BoardColours>{kStart});
         QVERIFY(f.board.isVisible());
         QVERIFY(shown<ColourScheme>().isEmpty());
     }
 
     void schemeThenSaveStoresExactlyTheScheme_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<ColourSet>("expected");
+        QTest::addColumn<BoardColours>("expected");
         QTest::newRow("默认1黑底") << "darkSchemeButton"
-                                   << ColourSet{16761087, 65280,   255,      16777152, 16761024, 3092271,
-                                                5197647,  5197647, 16777215, 65280,    8454143};
+                                   << BoardColours{16761087, 65280,   255,      16777152, 16761024, 3092271,
+                                                   5197647,  5197647, 16777215, 65280,    8454143};
         QTest::newRow("默认2白底") << "lightSchemeButton"
-                                   << ColourSet{15724527, 65280,   16744703, 16777152, 12384766, 16777215,
-                                                5197647,  5197647, 8388672,  16711680, 4227327};
+                                   << BoardColours{15724527, 65280,   16744703, 16777152, 12384766, 16777215,
+                                                   5197647,  5197647, 8388672,  16711680, 4227327};
     }
     void schemeThenSaveStoresExactlyTheScheme() {
         QFETCH(QString, button);
-        QFETCH(ColourSet, expected);
+        QFETCH(BoardColours, expected);
         ColourFixture f;
         QTest::mouseClick(f.screen->findChild<QPushButton*>(button), Qt::LeftButton);
-        QTest::mouseClick(f.screen->saveButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f.screen, "saveButton"), Qt::LeftButton);
         QCOMPARE(f.stored(), expected);
         QCOMPARE(f.secondRowTBcolor(), 7);
-        QCOMPARE(colourSetOf(f.state), expected);
+        QCOMPARE(f.state.colours, expected);
         QCOMPARE(f.fakes.messages.shown.last().text, QStringLiteral("颜色更改已保存！"));
         QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
         QVERIFY(f.screen->isVisible());
         QVERIFY(!f.board.isVisible());
 
-        QTest::mouseClick(f.screen->returnButton, Qt::LeftButton);
-        QCOMPARE(f.board.applied, QList<ColourSet>{expected});
+        QTest::mouseClick(control<QPushButton>(f.screen, "returnButton"), Qt::LeftButton);
+        QCOMPARE(f.board.applied, QList<BoardColours>{expected});
         QVERIFY(f.board.isVisible());
 
         // The next start of the program reads them back.
         SessionState next;
         f.program.attach(next);
         LoadStartupSettings(next);
-        QCOMPARE(colourSetOf(next), expected);
+        QCOMPARE(next.colours, expected);
     }
 
     void failedSaveSaysSoAndKeepsTheSessionColours() {
         ColourFixture f;
-        QTest::mouseClick(f.screen->lightSchemeButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f.screen, "lightSchemeButton"), Qt::LeftButton);
         QVERIFY(QFile::remove(f.program.scorePath()));
-        QTest::mouseClick(f.screen->saveButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f.screen, "saveButton"), Qt::LeftButton);
         QVERIFY(f.fakes.messages.shown.last().text.startsWith(QStringLiteral("颜色未能保存：")));
-        QCOMPARE(colourSetOf(f.state), kStart);
+        QCOMPARE(f.state.colours, kStart);
         QVERIFY(!f.state.scoreDb);
         QVERIFY(f.screen->isVisible());
     }
@@ -310,18 +312,18 @@ private slots:
         QuestionEditor* e = f.open(2);
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QStringLiteral("题目修改，添加解析     工作室"));
-        QCOMPARE(e->positionLabel->text(), QStringLiteral("2"));
-        QCOMPARE(e->questionText->toPlainText(), QStringLiteral("题目7"));
-        QVERIFY(e->questionText->isReadOnly());
+        QCOMPARE(control<Label>(e, "positionLabel")->text(), QStringLiteral("2"));
+        QCOMPARE(control<QPlainTextEdit>(e, "questionText")->toPlainText(), QStringLiteral("题目7"));
+        QVERIFY(control<QPlainTextEdit>(e, "questionText")->isReadOnly());
         QStringList options;
-        for (QPlainTextEdit* t : e->optionTexts)
-            options << t->toPlainText();
+        for (int k = 0; k < 5; ++k)
+            options << control<QPlainTextEdit>(e, "optionTexts", k)->toPlainText();
         QCOMPARE(options, (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
                                        QStringLiteral("丁"), QStringLiteral("戊")}));
-        QCOMPARE(e->chapterField->text(), QStringLiteral("3"));
-        QCOMPARE(e->questionInfoLabel->text(), QStringLiteral("3.1.25"));
-        QCOMPARE(e->typeLabel->text(), QStringLiteral("1"));
-        QCOMPARE(e->explanationText->toPlainText(), QStringLiteral("原解析"));
+        QCOMPARE(control<QLineEdit>(e, "chapterField")->text(), QStringLiteral("3"));
+        QCOMPARE(control<Label>(e, "questionInfoLabel")->text(), QStringLiteral("3.1.25"));
+        QCOMPARE(control<Label>(e, "typeLabel")->text(), QStringLiteral("1"));
+        QCOMPARE(control<QPlainTextEdit>(e, "explanationText")->toPlainText(), QStringLiteral("原解析"));
         QVERIFY(!f.board.isVisible());
     }
 
@@ -358,15 +360,15 @@ private slots:
         QuestionEditor* e = f.open(1);
         QVERIFY(e);
         const bool several = tx == 2 || tx > 3;
-        QCOMPARE(e->tickBoxes[0]->isVisible(), several);
-        QCOMPARE(e->optionButtons[0]->isVisible(), !several);
-        QCOMPARE(several ? checkedOf(e->tickBoxes) : checkedOf(e->optionButtons), checked);
-        QCOMPARE(e->answerLabel->text(), display);
+        QCOMPARE(control<QCheckBox>(e, "tickBoxes", 0)->isVisible(), several);
+        QCOMPARE(control<QRadioButton>(e, "optionButtons", 0)->isVisible(), !several);
+        QCOMPARE(several ? checkedOf<QCheckBox>(e, "tickBoxes") : checkedOf<QRadioButton>(e, "optionButtons"), checked);
+        QCOMPARE(control<Label>(e, "answerLabel")->text(), display);
         if (several)
-            e->tickBoxes[0]->click();
+            control<QCheckBox>(e, "tickBoxes", 0)->click();
         else
-            e->optionButtons[0]->click();
-        QCOMPARE(e->answerLabel->text(), afterA);
+            control<QRadioButton>(e, "optionButtons", 0)->click();
+        QCOMPARE(control<Label>(e, "answerLabel")->text(), afterA);
     }
 
     void saveWritesTheRowResetsTheHistoryAndRedraws() {
@@ -374,11 +376,11 @@ private slots:
                          {.id = 2, .tx = 2, .da = QStringLiteral("42"), .jx = QString()}});
         const QVariantMap other = f.row(1);
         QuestionEditor* e = f.open(2);
-        QCOMPARE(e->explanationText->toPlainText(), QString());
-        e->optionTexts[1]->setPlainText(QStringLiteral("乙（改）"));
-        e->explanationText->setPlainText(QStringLiteral("新的解析\n第二行"));
-        e->chapterField->setText(QStringLiteral("5"));
-        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        QCOMPARE(control<QPlainTextEdit>(e, "explanationText")->toPlainText(), QString());
+        control<QPlainTextEdit>(e, "optionTexts", 1)->setPlainText(QStringLiteral("乙（改）"));
+        control<QPlainTextEdit>(e, "explanationText")->setPlainText(QStringLiteral("新的解析\n第二行"));
+        control<QLineEdit>(e, "chapterField")->setText(QStringLiteral("5"));
+        QTest::mouseClick(control<QPushButton>(e, "saveButton"), Qt::LeftButton);
 
         QVERIFY(f.fakes.messages.shown.isEmpty());
         const QVariantMap r = f.row(2);
@@ -415,8 +417,8 @@ private slots:
                           .C = QString(),
                           .D = QString()}});
         QuestionEditor* e = f.open(1);
-        e->explanationText->setPlainText(QStringLiteral("更正后的解析"));
-        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        control<QPlainTextEdit>(e, "explanationText")->setPlainText(QStringLiteral("更正后的解析"));
+        QTest::mouseClick(control<QPushButton>(e, "saveButton"), Qt::LeftButton);
         QVERIFY(f.fakes.messages.shown.isEmpty());
         QCOMPARE(f.row(1)[QStringLiteral("jx")].toString(), QStringLiteral("更正后的解析"));
         QCOMPARE(f.row(1)[QStringLiteral("C")].toString(), QString());
@@ -442,35 +444,35 @@ private slots:
             {{.id = 1, .tx = tx, .da = QStringLiteral("1"), .C = tx == 3 ? QString() : QStringLiteral("丙")}});
         const QVariantMap before = f.row(1);
         QuestionEditor* e = f.open(1);
-        e->optionTexts[0]->setPlainText(QStringLiteral("甲（改）"));
+        control<QPlainTextEdit>(e, "optionTexts", 0)->setPlainText(QStringLiteral("甲（改）"));
         QWidget* changed = nullptr;
         switch (change) {
         case 0:
-            e->optionTexts[3]->clear();
+            control<QPlainTextEdit>(e, "optionTexts", 3)->clear();
             break;
         case 1:
-            e->optionTexts[1]->clear();
+            control<QPlainTextEdit>(e, "optionTexts", 1)->clear();
             break;
         case 2:
-            e->tickBoxes[0]->click();
+            control<QCheckBox>(e, "tickBoxes", 0)->click();
             break;
         case 3:
-            e->chapterField->clear();
+            control<QLineEdit>(e, "chapterField")->clear();
             break;
         case 4:
-            e->explanationText->setPlainText(QStringLiteral("好😀"));
-            changed = e->explanationText;
+            control<QPlainTextEdit>(e, "explanationText")->setPlainText(QStringLiteral("好😀"));
+            changed = control<QPlainTextEdit>(e, "explanationText");
             break;
         }
-        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(e, "saveButton"), Qt::LeftButton);
         QCOMPARE(f.fakes.messages.shown.size(), 1);
         QCOMPARE(f.fakes.messages.shown.last().text, message);
         QCOMPARE(f.row(1), before);
         QVERIFY(e->isVisible());
         QVERIFY(!f.board.isVisible());
-        QCOMPARE(e->optionTexts[0]->toPlainText(), QStringLiteral("甲（改）"));
+        QCOMPARE(control<QPlainTextEdit>(e, "optionTexts", 0)->toPlainText(), QStringLiteral("甲（改）"));
         if (changed)
-            QCOMPARE(e->explanationText->toPlainText(), QStringLiteral("好😀"));
+            QCOMPARE(control<QPlainTextEdit>(e, "explanationText")->toPlainText(), QStringLiteral("好😀"));
     }
 
     void failedWriteSaysSoAndLeavesTheRowWhole() {
@@ -480,8 +482,8 @@ private slots:
             QStringLiteral("create trigger refuse before update on q begin select raise(abort, 'locked'); end"));
         const QVariantMap before = f.row(1);
         QuestionEditor* e = f.open(1);
-        e->optionTexts[1]->setPlainText(QStringLiteral("乙（改）"));
-        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        control<QPlainTextEdit>(e, "optionTexts", 1)->setPlainText(QStringLiteral("乙（改）"));
+        QTest::mouseClick(control<QPushButton>(e, "saveButton"), Qt::LeftButton);
         QVERIFY(f.fakes.messages.shown.last().text.startsWith(QStringLiteral("试题未能保存：")));
         QCOMPARE(f.row(1), before);
         QCOMPARE(f.state.sessionRs->value(QStringLiteral("B")).toString(), QStringLiteral("乙"));
@@ -493,9 +495,9 @@ private slots:
         EditorFixture f({{.id = 1, .tx = 2, .da = QStringLiteral("13")}});
         const QVariantMap before = f.row(1);
         QuestionEditor* e = f.open(1);
-        e->optionTexts[1]->setPlainText(QStringLiteral("乙（改）"));
-        e->tickBoxes[4]->click();
-        QTest::mouseClick(e->returnButton, Qt::LeftButton);
+        control<QPlainTextEdit>(e, "optionTexts", 1)->setPlainText(QStringLiteral("乙（改）"));
+        control<QCheckBox>(e, "tickBoxes", 4)->click();
+        QTest::mouseClick(control<QPushButton>(e, "returnButton"), Qt::LeftButton);
         QCOMPARE(f.row(1), before);
         QCOMPARE(f.state.correctAnswers[1], QStringLiteral("13"));
         QVERIFY(f.board.isVisible());
@@ -506,17 +508,17 @@ private slots:
     void chapterFieldTakesDigitsOnly() {
         EditorFixture f({{.id = 1, .tx = 1, .da = QStringLiteral("1")}});
         QuestionEditor* e = f.open(1);
-        e->chapterField->clear();
-        QTest::keyClicks(e->chapterField, QStringLiteral("a 1b2.-"));
-        QCOMPARE(e->chapterField->text(), QStringLiteral("12"));
+        control<QLineEdit>(e, "chapterField")->clear();
+        QTest::keyClicks(control<QLineEdit>(e, "chapterField"), QStringLiteral("a 1b2.-"));
+        QCOMPARE(control<QLineEdit>(e, "chapterField")->text(), QStringLiteral("12"));
     }
 
     void webSearchSendsTheWholeQuestionText() {
         EditorFixture f({{.id = 1, .tx = 1, .da = QStringLiteral("1")}});
         QuestionEditor* e = f.open(1);
         const QString text = QStringLiteral("甲&乙=丙 #1 50%+\n第二行");
-        e->questionText->setPlainText(text);
-        QTest::mouseClick(e->searchButton, Qt::LeftButton);
+        control<QPlainTextEdit>(e, "questionText")->setPlainText(text);
+        QTest::mouseClick(control<QPushButton>(e, "searchButton"), Qt::LeftButton);
         QCOMPARE(f.fakes.web.opened.size(), 1);
         const QUrl url(f.fakes.web.opened.first(), QUrl::StrictMode);
         QVERIFY(url.isValid());
@@ -568,9 +570,9 @@ private slots:
         QCOMPARE(shown<ColourScheme>().size(), 1);
         ColourScheme* scheme = shown<ColourScheme>().first();
         settle();
-        QTest::mouseClick(scheme->darkSchemeButton, Qt::LeftButton);
-        QTest::mouseClick(scheme->saveButton, Qt::LeftButton);
-        QTest::mouseClick(scheme->returnButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(scheme, "darkSchemeButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(scheme, "saveButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(scheme, "returnButton"), Qt::LeftButton);
         QVERIFY(board->isVisible());
         QCOMPARE(board->palette().color(QPalette::Window), QColor(47, 47, 47));
         QCOMPARE(board->questionLabel->palette().color(QPalette::Window), bgrColour(16761024));
@@ -580,10 +582,10 @@ private slots:
         QCOMPARE(shown<QuestionEditor>().size(), 1);
         QuestionEditor* editor = shown<QuestionEditor>().first();
         settle();
-        QCOMPARE(editor->explanationText->toPlainText(), QStringLiteral("旧解析"));
-        editor->explanationText->setPlainText(QStringLiteral("新解析"));
-        editor->optionButtons[2]->click();
-        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QCOMPARE(control<QPlainTextEdit>(editor, "explanationText")->toPlainText(), QStringLiteral("旧解析"));
+        control<QPlainTextEdit>(editor, "explanationText")->setPlainText(QStringLiteral("新解析"));
+        control<QRadioButton>(editor, "optionButtons", 2)->click();
+        QTest::mouseClick(control<QPushButton>(editor, "saveButton"), Qt::LeftButton);
         QVERIFY(board->isVisible());
         QCOMPARE(state.correctAnswers[1], QStringLiteral("3"));
         board->clickOptionRow(2);

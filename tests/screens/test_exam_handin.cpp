@@ -1,6 +1,6 @@
 // Handing in on the exam board: the question before handing in with questions
 // unanswered, time-up without it, and the warning as the time runs short.
-#include "exam_fixture.h"
+#include "exam_board_fixture.h"
 
 #include "screens/exam/answer_sheet.h"
 
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(board->timeWarningLabel->isVisible(), !warning.isEmpty());
         if (!warning.isEmpty())
             QCOMPARE(board->timeWarningLabel->text(), warning);
-        const quint32 countdown = warning.isEmpty() ? static_cast<quint32>(exam.state.ColorDz) : kRed;
+        const quint32 countdown = warning.isEmpty() ? static_cast<quint32>(exam.state.colours.ColorDz) : kRed;
         QCOMPARE(board->countdownLabel->palette().color(QPalette::WindowText), bgrColour(countdown));
         // Never a box, never the focus taken.
         QVERIFY(exam.fakes.messages.shown.isEmpty());

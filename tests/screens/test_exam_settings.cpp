@@ -1,24 +1,15 @@
-// The mock-exam instructions and settings screens: what they show for a bank,
-// what 保存 stores, what they refuse, and the exam 开始考试 builds.
-#include "fakeplatform.h"
+// The mock-exam settings screen: what it shows for a bank, what 保存 stores,
+// what its boxes and 保存 refuse, and a failed write.
+#include "exam_settings_fixture.h"
 #include "ink.h"
-#include "recordingnavigator.h"
-#include "testsupport.h"
-#include "windows.h"
 
-#include "core/settings.h"
-#include "core/store.h"
-#include "core/stores.h"
-#include "screens/exam/exam_instructions.h"
 #include "screens/exam/exam_settings.h"
-#include "screens/navigator.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QGroupBox>
 #include <QInputMethodEvent>
-#include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -29,55 +20,6 @@ using namespace quillon;
 using namespace quillon::test;
 
 namespace {
-
-const QString kSettingsColumns = QStringLiteral("Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
-                                                " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF, partialcredit");
-
-// The exam settings of the first (or a later) regid row, as stored.
-QVariantList storedSettings(const TempProgram& program, int row = 0) {
-    auto db = Connection::open(program.scorePath(), databasePassword());
-    auto rs = db->query(QStringLiteral("select %1 from regid order by rowid").arg(kSettingsColumns));
-    for (int i = 0; i < row; ++i)
-        rs->moveNext();
-    QVariantList out;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        out << rs->value(i).toDouble();
-    return out;
-}
-
-// A program folder whose settings row holds 75 minutes, 23/10/10/12/0 questions
-// at 2/2/1/2/0 points and no judge penalty, read into the session as a picker does.
-struct Fixture {
-    TempProgram program;
-    SessionState state;
-    FakePlatform fakes;
-    RecordingNavigator navigator{state};
-    AppContext ctx{state, fakes.platform, navigator};
-
-    Fixture() {
-        program.attach(state);
-        program.createScoreStore();
-        state.studioTitle = QStringLiteral("工作室");
-        state.examMinutes = 75;
-        state.countSingle = 23;
-        state.countMulti = 10;
-        state.countJudge = 10;
-        state.countIndef = 12;
-        state.pointsSingle = state.pointsMulti = state.pointsIndef = 2;
-        state.pointsJudge = 1;
-        available(200, 200, 200, 200, 200);
-    }
-    void available(int single, int multi, int judge, int indef, int kase) {
-        state.availSingle = single;
-        state.availMulti = multi;
-        state.availJudge = judge;
-        state.availIndef = indef;
-        state.availCase = kase;
-    }
-    QString lastMessage() const {
-        return fakes.messages.shown.isEmpty() ? QString() : fakes.messages.shown.last().text;
-    }
-};
 
 // Replaces a box's text by typing, as a learner does.
 void retype(QLineEdit* box, const QString& keys) {
@@ -385,29 +327,6 @@ private slots:
         QCOMPARE(f.state.submitAfterMinutes, 0);
     }
 
-    // Negative values that an earlier release let a paste store ask for no
-    // questions and give no points; an exam of no questions does not start.
-    void negativeStoredValuesCountAsZero() {
-        Fixture f;
-        f.state.countSingle = -9;
-        f.state.pointsMulti = -2;
-        f.state.countMulti = f.state.countJudge = f.state.countIndef = 0;
-        {
-            ExamSettings settings(f.ctx);
-            QCOMPARE(settings.countBoxes[0]->text(), QStringLiteral("0"));
-            QCOMPARE(settings.pointsBoxes[1]->text(), QStringLiteral("0"));
-        }
-        ExamInstructions screen(f.ctx);
-        screen.show();
-        QCOMPARE(screen.typeLines[0]->text(), QStringLiteral("单项选择共 0 题，每题 2 分，共 0 分"));
-        QCOMPARE(screen.totalLine->text(), QStringLiteral("共 0 题，合计 0 分"));
-        screen.startExam();
-        QCOMPARE(f.lastMessage(), QStringLiteral("题目数量不能为零！"));
-        QVERIFY(f.navigator.asked.isEmpty());
-        QVERIFY(screen.isVisible());
-        QCOMPARE(f.state.paperTitle, QString());
-    }
-
     // A row's total shows whole at the frame's edge, however large, and the
     // boxes stay in the row's blanks.
     void aLargeRowTotalShowsWhole() {
@@ -419,34 +338,6 @@ private slots:
             QVERIFY2(!inkAtEdge(&screen, screen.rowLabels[0], Qt::RightEdge), qPrintable(screen.rowLabels[0]->text()));
         }
         QCOMPARE(screen.countBoxes[0]->pos(), QPoint(112, 24)); // 1680, 360 twips in the frame
-    }
-
-    // Closed from the title bar, the instructions go back to the chapter picker
-    // and the settings to the instructions; where that screen cannot open, the
-    // window stays.
-    void closingFromTheTitleBarGoesBack_data() {
-        QTest::addColumn<bool>("settings");
-        QTest::addColumn<bool>("backFails");
-        QTest::newRow("instructions") << false << false;
-        QTest::newRow("settings") << true << false;
-        QTest::newRow("picker cannot open") << false << true;
-    }
-    void closingFromTheTitleBarGoesBack() {
-        QFETCH(bool, settings);
-        QFETCH(bool, backFails);
-        Fixture f;
-        const Screen back = settings ? Screen::ExamInstructions : Screen::ChapterPicker;
-        QWidget backScreen;
-        f.navigator.answers[back] = &backScreen;
-        if (backFails)
-            f.navigator.failing = back;
-        const std::unique_ptr<QWidget> screen(settings ? static_cast<QWidget*>(new ExamSettings(f.ctx))
-                                                       : new ExamInstructions(f.ctx));
-        screen->show();
-        closeFromTitleBar(screen.get());
-        QCOMPARE(f.navigator.asked, QList<Screen>{back});
-        QCOMPARE(screen->isVisible(), backFails);
-        QCOMPARE(f.fakes.messages.shown.size(), backFails ? 1 : 0);
     }
 
     void aFailedWriteKeepsEverything_data() {
@@ -507,135 +398,6 @@ private slots:
         // The case row follows into the first free place.
         QCOMPARE(screen.countBoxes[4]->y(), indef ? twipsToPixels(1920) : indefTop);
         QCOMPARE(screen.countBoxes[2]->text(), QString::number(std::min(judge, 10)));
-    }
-
-    void instructionsForABankWithoutJudgeOrIndefinite() {
-        Fixture f;
-        f.available(200, 4, 0, 0, 7);
-        f.state.paperTitle = QStringLiteral("经济法基础");
-        f.state.countCase = 9;
-        f.state.pointsCase = 1.5;
-        f.state.submitAfterMinutes = 10;
-        ExamInstructions screen(f.ctx);
-        QCOMPARE(screen.windowTitle(), QStringLiteral("考生须知"));
-        QCOMPARE(screen.subjectLabel->text(), QStringLiteral("经济法基础"));
-        QCOMPARE(screen.timeLabel->text(), QStringLiteral("考试时间为 75 分钟，开考 10 分钟后可以交卷"));
-        QCOMPARE(screen.typeLines[0]->text(), QStringLiteral("单项选择共 23 题，每题 2 分，共 46 分"));
-        QCOMPARE(screen.typeLines[1]->text(), QStringLiteral("多项选择共 4 题，每题 2 分，共 8 分"));
-        QVERIFY(screen.typeLines[2]->isHidden());
-        QVERIFY(screen.typeLines[3]->isHidden());
-        QVERIFY(!screen.typeLines[4]->isHidden());
-        QCOMPARE(screen.typeLines[4]->text(), QStringLiteral("计算分析共 7 题，每题 1.5 分，共 10.5 分"));
-        QCOMPARE(screen.typeLines[4]->y(), twipsToPixels(2880)); // in the judge line's place
-        QCOMPARE(screen.totalLine->text(), QStringLiteral("共 34 题，合计 64.5 分"));
-        // The exam is built from the lowered counts.
-        QCOMPARE((QList<int>{f.state.countSingle, f.state.countMulti, f.state.countJudge, f.state.countIndef,
-                             f.state.countCase}),
-                 (QList<int>{23, 4, 0, 0, 7}));
-    }
-
-    void instructionsTellOfTheJudgePenalty() {
-        Fixture f;
-        f.state.judgePenalty = 0.5;
-        ExamInstructions screen(f.ctx);
-        QVERIFY(!screen.typeLines[3]->isHidden());
-        QCOMPARE(screen.typeLines[4]->isHidden(), true); // no case questions asked for
-        QVERIFY(!screen.penaltyLine->isHidden());
-        QCOMPARE(screen.penaltyLine->text(), QStringLiteral("判断题做错倒扣 0.5分，本类试题最低零分"));
-        QVERIFY(screen.partialLine->isHidden()); // all or nothing: nothing to tell
-    }
-
-    void instructionsTellOfPartialCredit() {
-        Fixture f;
-        f.state.partialCredit = 0.5;
-        ExamInstructions screen(f.ctx);
-        QVERIFY(!screen.partialLine->isHidden());
-        QCOMPARE(screen.partialLine->text(), QStringLiteral("少选得相应分值：每个正确选项 0.5 分"));
-        QCOMPARE(screen.partialLine->y(), screen.penaltyLine->y()); // no penalty line: it takes that place
-    }
-
-    void startBuildsTheMockExam() {
-        Fixture f;
-        QList<QuestionSpec> rows;
-        for (int id = 1; id <= 12; ++id)
-            rows << QuestionSpec{.id = id, .tx = id <= 8 ? 1 : 3};
-        f.program.createBankStore(QStringLiteral("q"));
-        OpenBankDb(f.state);
-        insertQuestions(*f.state.bankDb, QStringLiteral("q"), rows);
-        f.state.bankTable = QStringLiteral("q");
-        f.state.paperTitle = QStringLiteral("经济法基础");
-        f.available(8, 0, 4, 0, 0);
-        f.state.countSingle = 5;
-        f.fakes.random.values = {0.0, 0.0, 0.0, 0.0, 0.0, 0.9, 0.9, 0.9, 0.9};
-
-        ExamInstructions screen(f.ctx);
-        screen.show();
-        QTest::mouseClick(screen.startButton, Qt::LeftButton);
-        QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
-        QCOMPARE(ids(*f.state.bankDb, QStringLiteral("select id from q where havesel=1 order by id")),
-                 (QList<int>{1, 2, 3, 4, 5, 9, 10, 11, 12}));
-        QCOMPARE(f.state.questionCount, 9);
-        QCOMPARE(f.state.plannedCount, 9);
-        // Without an exam board to go to, the screen stays and the title is as before.
-        QVERIFY(screen.isVisible());
-        QCOMPARE(f.state.paperTitle, QStringLiteral("经济法基础"));
-
-        QWidget board;
-        f.navigator.answers[Screen::ExamBoard] = &board;
-        QTest::mouseClick(screen.startButton, Qt::LeftButton);
-        QCOMPARE(f.state.paperTitle, QStringLiteral("经济法基础全真模拟"));
-        QVERIFY(!screen.isVisible());
-    }
-
-    void startReportsAStoreFailure() {
-        Fixture f;
-        f.program.createBankStore(QStringLiteral("q"));
-        OpenBankDb(f.state);
-        f.state.bankTable = QStringLiteral("gone");
-        f.state.paperTitle = QStringLiteral("实务");
-        ExamInstructions screen(f.ctx);
-        screen.show();
-        screen.startExam();
-        QCOMPARE(f.fakes.messages.shown.size(), 1);
-        QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
-        QVERIFY(f.navigator.asked.isEmpty());
-        QVERIFY(screen.isVisible());
-        QCOMPARE(f.state.paperTitle, QStringLiteral("实务"));
-    }
-
-    // The learner's path: 更改设置, a preset, 保存, 返回 — the instructions show the saved exam.
-    void settingsRoundTripThroughTheScreens() {
-        Fixture f;
-        ScreenNavigator navigator(f.state, f.fakes.platform);
-        f.available(100, 100, 100, 100, 0);
-        auto* instructions = qobject_cast<ExamInstructions*>(navigator.show(Screen::ExamInstructions));
-        QVERIFY(instructions);
-        QPointer<ExamInstructions> first(instructions);
-        letDoubleClickTimePass(f.fakes.clock);
-        QTest::mouseClick(instructions->changeSettingsButton, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(first.isNull());
-        ExamSettings* settings = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ExamSettings*>(w); s && s->isVisible())
-                settings = s;
-        QVERIFY(settings);
-        letDoubleClickTimePass(f.fakes.clock);
-        QTest::mouseClick(settings->practicalDefaultsButton, Qt::LeftButton);
-        QTest::mouseClick(settings->saveButton, Qt::LeftButton);
-        QTest::mouseClick(settings->backButton, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ExamInstructions* again = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ExamInstructions*>(w); s && s->isVisible())
-                again = s;
-        QVERIFY(again);
-        QCOMPARE(again->timeLabel->text(), QStringLiteral("考试时间为 105 分钟，开考 0 分钟后可以交卷"));
-        QCOMPARE(again->typeLines[3]->text(), QStringLiteral("不定选择共 15 题，每题 2 分，共 30 分"));
-        QCOMPARE(again->totalLine->text(), QStringLiteral("共 55 题，合计 100 分"));
-        QCOMPARE(storedSettings(f.program).first(), QVariant(105.0));
-        again->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -2,6 +2,7 @@
 // a score row that cannot be written, options of several lines, pictures
 // on the compact board and the answer keys after a seconds box.
 #include "practice_fixture.h"
+#include "windows.h"
 
 using namespace quillon;
 using namespace quillon::test;
@@ -124,12 +125,12 @@ private slots:
         Practice p({{.id = 1, .tx = 1, .pic = QByteArray("<html><body>发票</body></html>")}, {.id = 2, .tx = 1}});
         auto* b = qobject_cast<CompactPracticeBoard*>(p.board());
         QVERIFY(b);
-        QVERIFY(b->pictureButton->isVisible());
-        b->pictureButton->click();
+        QVERIFY(control<QPushButton>(b, "pictureButton")->isVisible());
+        control<QPushButton>(b, "pictureButton")->click();
         QVERIFY(b->pictureWindow() && b->pictureWindow()->isVisible());
         QCOMPARE(b->picturePane()->document(), QByteArray("<html><body>发票</body></html>"));
         b->next(); // no picture: the button and the window go
-        QVERIFY(!b->pictureButton->isVisible());
+        QVERIFY(!control<QPushButton>(b, "pictureButton")->isVisible());
         QVERIFY(!b->pictureWindow()->isVisible());
     }
 

@@ -83,10 +83,10 @@ private slots:
         auto* splash = qobject_cast<SplashScreen*>(p.navigator.show(Screen::SplashScreen));
         QVERIFY(splash);
         QCOMPARE(p.state.motto, QStringLiteral("不经一番寒彻骨，那得梅花扑鼻香!"));
-        QCOMPARE(splash->closeTimer->interval(), 5000);
+        QCOMPARE(control<QTimer>(splash, "closeTimer")->interval(), 5000);
         p.settle();
         if (clickFirst)
-            QTest::mouseClick(splash->enterPicture, Qt::LeftButton);
+            QTest::mouseClick(control<Label>(splash, "enterPicture"), Qt::LeftButton);
         else
             splash->timeUp();
         splash->enter();
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(p.state.subjectCode, QStringLiteral("jj"));
         QCOMPARE(p.state.examMinutes, 75);
         QCOMPARE(p.state.submitAfterMinutes, 10);
-        QCOMPARE(p.state.DDcolor, 0x563412); // "#123456" stored as 0x00BBGGRR
+        QCOMPARE(p.state.colours.DDcolor, 0x563412); // "#123456" stored as 0x00BBGGRR
         QCOMPARE(p.state.machineName, QStringLiteral("(未知)"));
         QCOMPARE(board->windowTitle(), QStringLiteral("Lumora考试软件工作室-欢迎您！"));
         QCOMPARE(board->titleLabel->text(), QStringLiteral("2027年初级会计职称Quillon学习软件"));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QList>
 #include <QWidget>
@@ -32,6 +33,22 @@ inline void closeFromTitleBar(QWidget* window) {
     QCloseEvent event;
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(window->windowHandle(), &event);
+}
+
+// The control (or timer) of `screen` with the object name `name`: how tests
+// reach the controls a screen keeps to itself. A name no child bears is a
+// fault of the test, and stops the suite with that name.
+template <class T> T* control(const QObject* screen, const char* name) {
+    T* found = screen->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("%s has no %s named %s", screen->metaObject()->className(), T::staticMetaObject.className(), name);
+    return found;
+}
+
+// Control `index` of a row of like controls, named `name[index]`.
+template <class T> T* control(const QObject* screen, const char* name, int index) {
+    const QByteArray indexed = QByteArray(name) + '[' + QByteArray::number(index) + ']';
+    return control<T>(screen, indexed.constData());
 }
 
 } // namespace quillon::test

@@ -92,8 +92,8 @@ void writeScoreStore(Connection& db, const BankSource& src) {
         row << static_cast<float>(points);
     row << static_cast<float>(src.exam.judgePenalty);
     row << src.exam.partialCredit << src.exam.warnMinutes;
-    for (qint32 colour : src.colours)
-        row << colour;
+    for (const BoardColourColumn& c : kBoardColourColumns)
+        row << src.colours.*c.member;
     row << encodedVendorText(src.shopUrl, QStringLiteral("shopUrl"))
         << encodedVendorText(src.product.join(u','), QStringLiteral("product"))
         << encodedVendorText(src.studio, QStringLiteral("studio"))
@@ -102,10 +102,9 @@ void writeScoreStore(Connection& db, const BankSource& src) {
         << encodedVendorText(src.spaceUrl, QStringLiteral("spaceUrl"));
     db.execute(QStringLiteral("insert into regid (Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
                               " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF, partialcredit, warnminutes,"
-                              " TBcolor, DDcolor, DCcolor, YXcolor, TMcolor, FMcolor,"
-                              " ColorTz, ColorXz, ColorJz, ColorDz, ColorSz,"
-                              " MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ)"
-                              " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                              " %1, MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ)"
+                              " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                   .arg(boardColourColumnList()),
                row);
     transaction.commit();
 }

@@ -40,8 +40,7 @@ void readSettingsRow(Connection& db, const QString& where, BankSource& src, QLis
         src.exam.partialCredit = rs->value(QStringLiteral("partialcredit")).toDouble();
     if (rs->fieldIndex(QStringLiteral("warnminutes")) >= 0)
         src.exam.warnMinutes = rs->value(QStringLiteral("warnminutes")).toInt();
-    for (size_t i = 0; i < kColourNames.size(); ++i)
-        src.colours[i] = static_cast<qint32>(rs->value(QLatin1String(kColourNames[i])).toLongLong());
+    src.colours = readBoardColours(*rs);
 
     const auto vendorText = [&](const char* column) {
         const QString stored = rs->value(QLatin1String(column)).toString();

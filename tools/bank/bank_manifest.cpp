@@ -237,16 +237,16 @@ void readExamSettings(ManifestReader& m, const QJsonObject& exam, ManifestExamSe
 
 void readColours(ManifestReader& m, const QJsonObject& colours, BankSource& src) {
     QStringList names;
-    for (const char* n : kColourNames)
-        names << QLatin1String(n);
+    for (const BoardColourColumn& c : kBoardColourColumns)
+        names << QLatin1String(c.name);
     m.rejectUnknownKeys(colours, names, QStringLiteral("colours"));
-    for (size_t i = 0; i < kColourNames.size(); ++i) {
-        const QString name = names[static_cast<qsizetype>(i)];
+    for (const BoardColourColumn& c : kBoardColourColumns) {
+        const QString name = QLatin1String(c.name);
         const QJsonValue v = colours.value(name);
         if (v.isUndefined())
             m.fail(QStringLiteral("colours.") + name + QStringLiteral(" is missing"));
         else
-            src.colours[i] = m.colour(v, QStringLiteral("colours.") + name);
+            src.colours.*c.member = m.colour(v, QStringLiteral("colours.") + name);
     }
 }
 
@@ -438,10 +438,11 @@ QByteArray manifestJson(const BankSource& s) {
     out += QStringLiteral("    \"warnMinutes\": %1\n").arg(s.exam.warnMinutes);
     out += QStringLiteral("  },\n");
     out += QStringLiteral("  \"colours\": {\n");
-    for (size_t i = 0; i < kColourNames.size(); ++i)
+    for (size_t i = 0; i < kBoardColourColumns.size(); ++i)
         out += QStringLiteral("    \"%1\": %2%3\n")
-                   .arg(QLatin1String(kColourNames[i]), jsonValue(colourToJson(s.colours[i])),
-                        i + 1 < kColourNames.size() ? QStringLiteral(",") : QString());
+                   .arg(QLatin1String(kBoardColourColumns[i].name),
+                        jsonValue(colourToJson(s.colours.*kBoardColourColumns[i].member)),
+                        i + 1 < kBoardColourColumns.size() ? QStringLiteral(",") : QString());
     out += QStringLiteral("  },\n");
     out += QStringLiteral("  \"banks\": [\n");
     for (qsizetype b = 0; b < s.banks.size(); ++b) {

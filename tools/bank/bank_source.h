@@ -2,6 +2,7 @@
 // picture files, read into memory and validated before anything is written.
 #pragma once
 
+#include "core/board_colours.h"
 #include "core/question_types.h"
 
 #include <QByteArray>
@@ -22,11 +23,6 @@ struct BankProblem {
     QString where;
     QString reason;
 };
-
-// The eleven colour columns of the settings row, in the order of the row.
-inline constexpr std::array<const char*, 11> kColourNames{"TBcolor", "DDcolor", "DCcolor", "YXcolor",
-                                                          "TMcolor", "FMcolor", "ColorTz", "ColorXz",
-                                                          "ColorJz", "ColorDz", "ColorSz"};
 
 struct BankQuestion {
     int line = 0; // physical line where the CSV record starts
@@ -77,7 +73,7 @@ struct BankSource {
     QString contactUrl;
     QString spaceUrl;
     ManifestExamSettings exam;
-    std::array<qint32, 11> colours{}; // by kColourNames, 0x00BBGGRR
+    BoardColours colours;
     QList<BankDefinition> banks;
     // What reading did besides finding problems: the encoding of each CSV file
     // and the look-alike characters replaced.

@@ -17,11 +17,10 @@ public:
     // Shows the current row of `sessionRs`; no control moves with the question's type.
     void ShowCompactQuestion();
 
-    // 查看图示: shown when the question carries a picture; opens it in a window of its own.
-    QPushButton* pictureButton;
     // The window of the question's picture (nullptr until first opened).
     QWidget* pictureWindow() const { return pictureWindow_; }
     PicturePane* picturePane() const { return picturePane_; }
+    // 查看图示 (pictureButton, shown when the question carries a picture): opens it in a window of its own.
     void showPicture();
 
 protected:
@@ -31,6 +30,7 @@ protected:
 
 private:
     bool rowHasPicture() const;
+    QPushButton* pictureButton;
     QWidget* pictureWindow_ = nullptr;
     PicturePane* picturePane_ = nullptr;
 };

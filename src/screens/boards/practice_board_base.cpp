@@ -183,14 +183,14 @@ PracticeBoardBase::~PracticeBoardBase() = default;
 
 void PracticeBoardBase::applyColours() {
     const SessionState& s = ctx_.state;
-    setBackColour(this, static_cast<quint32>(s.FMcolor));
+    setBackColour(this, static_cast<quint32>(s.colours.FMcolor));
     for (QWidget* w : std::initializer_list<QWidget*>{pageTurnBox, autoConfirmBox, markBox, soundBox, boldBox})
-        setBackColour(w, static_cast<quint32>(s.FMcolor));
+        setBackColour(w, static_cast<quint32>(s.colours.FMcolor));
     view->applyColours(s);
     for (QWidget* w : std::initializer_list<QWidget*>{pageTurnBox, autoConfirmBox, markBox, soundBox, boldBox,
                                                       clockLabel, headerLabel, editorLink, colourLink})
-        setTextColour(w, static_cast<quint32>(s.ColorDz));
-    setTextColour(rateLabel, static_cast<quint32>(s.ColorSz));
+        setTextColour(w, static_cast<quint32>(s.colours.ColorDz));
+    setTextColour(rateLabel, static_cast<quint32>(s.colours.ColorSz));
 }
 
 void PracticeBoardBase::showCurrentQuestion() {

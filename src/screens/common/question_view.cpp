@@ -185,19 +185,19 @@ void QuestionView::setRowColour(int k, RowColour colour) {
     if (!colours_)
         return;
     const SessionState& s = *colours_;
-    qint32 c = s.TBcolor;
+    qint32 c = s.colours.TBcolor;
     switch (colour) {
     case RowColour::Plain:
-        c = s.TBcolor;
+        c = s.colours.TBcolor;
         break;
     case RowColour::Ticked:
-        c = s.YXcolor;
+        c = s.colours.YXcolor;
         break;
     case RowColour::Right:
-        c = s.DDcolor;
+        c = s.colours.DDcolor;
         break;
     case RowColour::Wrong:
-        c = s.DCcolor;
+        c = s.colours.DCcolor;
         break;
     }
     // A row shown again in the colour it has keeps its palette untouched.
@@ -211,14 +211,14 @@ void QuestionView::setRowColour(int k, RowColour colour) {
 void QuestionView::applyColours(const SessionState& s) {
     colours_ = &s;
     for (QWidget* w : std::initializer_list<QWidget*>{questionLabel, questionFrame})
-        setBackColour(w, static_cast<quint32>(s.TMcolor));
-    setTextColour(questionLabel, static_cast<quint32>(s.ColorTz));
-    setTextColour(explanationLabel, static_cast<quint32>(s.ColorJz));
+        setBackColour(w, static_cast<quint32>(s.colours.TMcolor));
+    setTextColour(questionLabel, static_cast<quint32>(s.colours.ColorTz));
+    setTextColour(explanationLabel, static_cast<quint32>(s.colours.ColorJz));
     for (int k = 0; k < 5; ++k) {
         const auto i = static_cast<size_t>(k);
-        setBackColour(optionBoxes[i], static_cast<quint32>(s.FMcolor));
-        setBackColour(optionButtons[i], static_cast<quint32>(s.FMcolor));
-        setTextColour(optionRows[i], static_cast<quint32>(s.ColorXz));
+        setBackColour(optionBoxes[i], static_cast<quint32>(s.colours.FMcolor));
+        setBackColour(optionButtons[i], static_cast<quint32>(s.colours.FMcolor));
+        setTextColour(optionRows[i], static_cast<quint32>(s.colours.ColorXz));
         rowBacks_[i] = -1;
         setRowColour(k, rowColours_[i]);
     }

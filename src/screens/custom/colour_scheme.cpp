@@ -11,19 +11,13 @@ namespace quillon {
 
 namespace {
 
-// The settings row's columns, in the order of BoardColour.
-const char* const kColumns[kBoardColourCount] = {"TBcolor", "DDcolor", "DCcolor", "YXcolor", "TMcolor", "FMcolor",
-                                                 "ColorTz", "ColorXz", "ColorJz", "ColorDz", "ColorSz"};
-
 constexpr quint32 kButtonBack = 0x0080FF80;
 constexpr quint32 kWhite = 0x00FFFFFF;
 
-qint32 SessionState::*const kFields[kBoardColourCount] = {
-    &SessionState::TBcolor, &SessionState::DDcolor, &SessionState::DCcolor, &SessionState::YXcolor,
-    &SessionState::TMcolor, &SessionState::FMcolor, &SessionState::ColorTz, &SessionState::ColorXz,
-    &SessionState::ColorJz, &SessionState::ColorDz, &SessionState::ColorSz};
-
-size_t at(BoardColour role) { return static_cast<size_t>(role); }
+// Where the colour of one part is held.
+qint32& colourOf(BoardColours& colours, BoardColour role) {
+    return colours.*kBoardColourColumns[static_cast<size_t>(role)].member;
+}
 
 void paintBack(QLabel* label, qint32 colour) {
     QPalette pal = label->palette();
@@ -36,22 +30,10 @@ void paintText(Label* label, qint32 colour) { label->setForeColour(static_cast<q
 
 } // namespace
 
-const ColourSet kDarkScheme = {16761087, 65280,   255,      16777152, 16761024, 3092271,
-                               5197647,  5197647, 16777215, 65280,    8454143};
-const ColourSet kLightScheme = {15724527, 65280,   16744703, 16777152, 12384766, 16777215,
-                                5197647,  5197647, 8388672,  16711680, 4227327};
-
-ColourSet colourSetOf(const SessionState& state) {
-    ColourSet out{};
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = state.*kFields[i];
-    return out;
-}
-
-void setColourSet(SessionState& state, const ColourSet& colours) {
-    for (size_t i = 0; i < colours.size(); ++i)
-        state.*kFields[i] = colours[i];
-}
+const BoardColours kDarkScheme = {16761087, 65280,   255,      16777152, 16761024, 3092271,
+                                  5197647,  5197647, 16777215, 65280,    8454143};
+const BoardColours kLightScheme = {15724527, 65280,   16744703, 16777152, 12384766, 16777215,
+                                   5197647,  5197647, 8388672,  16711680, 4227327};
 
 ColourScheme::ColourScheme(AppContext& ctx, QWidget* owner) : ctx_(ctx), board_(owner) {
     setFixedTitleOnlyWindow(this);
@@ -112,13 +94,13 @@ ColourScheme::ColourScheme(AppContext& ctx, QWidget* owner) : ctx_(ctx), board_(
     connect(saveButton, &QPushButton::clicked, this, &ColourScheme::save);
     connect(returnButton, &QPushButton::clicked, this, &ColourScheme::returnToBoard);
 
-    applyScheme(colourSetOf(ctx_.state));
+    applyScheme(ctx_.state.colours);
 }
 
 // Paints the samples of one colour: the parts of the mock-up that a board
 // draws in it.
 void ColourScheme::set(BoardColour role, qint32 colour) {
-    colours_[at(role)] = colour;
+    colourOf(colours_, role) = colour;
     switch (role) {
     case BoardColour::UnchosenBack:
         paintBack(unchosenBackSample, colour);
@@ -160,15 +142,15 @@ void ColourScheme::set(BoardColour role, qint32 colour) {
     }
 }
 
-void ColourScheme::applyScheme(const ColourSet& scheme) {
-    for (size_t i = 0; i < scheme.size(); ++i)
-        set(static_cast<BoardColour>(i), scheme[i]);
+void ColourScheme::applyScheme(const BoardColours& scheme) {
+    for (size_t i = 0; i < kBoardColourColumns.size(); ++i)
+        set(static_cast<BoardColour>(i), scheme.*kBoardColourColumns[i].member);
 }
 
 void ColourScheme::chooseColour(BoardColour role) {
     // The chooser starts at the sample's colour; cancelling it keeps that colour.
     const std::optional<quint32> picked =
-        ctx_.platform.colours.choose(this, static_cast<quint32>(colours_[at(role)]), QStringLiteral("颜色"));
+        ctx_.platform.colours.choose(this, static_cast<quint32>(colourOf(colours_, role)), QStringLiteral("颜色"));
     if (!picked)
         return;
     const qint32 colour = static_cast<qint32>(*picked & 0x00FFFFFF);
@@ -191,8 +173,7 @@ void ColourScheme::save() {
     try {
         OpenScoreDb(s);
         OpenSettingsRow(s);
-        for (size_t i = 0; i < colours_.size(); ++i)
-            s.settingsRs->setValue(QLatin1String(kColumns[i]), colours_[i]);
+        writeBoardColours(*s.settingsRs, colours_);
         s.settingsRs->update();
         CloseSettingsRow(s);
         CloseScoreDb(s);
@@ -203,7 +184,7 @@ void ColourScheme::save() {
                                     MessageButtons::Ok, MessageIcon::Stop);
         return;
     }
-    setColourSet(s, colours_);
+    s.colours = colours_;
     ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("颜色更改已保存！"));
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "core/board_colours.h"
 #include "platform/form.h"
 #include "screens/common/context.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
-
 class QPushButton;
 
 namespace quillon {
 
-// The eleven colours of the answer boards, in the order they are stored.
+// The eleven colours of the answer boards by their part, in the order of
+// kBoardColourColumns.
 enum class BoardColour {
     UnchosenBack,    // TBcolor: option row neither chosen nor marked
     RightBack,       // DDcolor: option marked right
@@ -26,16 +26,10 @@ enum class BoardColour {
     HintText,        // ColorDz: tick-box captions, time and information lines, links
     RateText,        // ColorSz: first-correct rate
 };
-constexpr int kBoardColourCount = 11;
-using ColourSet = std::array<qint32, kBoardColourCount>;
-
-// The colours held in the session record, and back.
-ColourSet colourSetOf(const SessionState& state);
-void setColourSet(SessionState& state, const ColourSet& colours);
 
 // The ready-made schemes: dark base and white base.
-extern const ColourSet kDarkScheme;
-extern const ColourSet kLightScheme;
+extern const BoardColours kDarkScheme;
+extern const BoardColours kLightScheme;
 
 // The colour scheme screen: a small mock-up of a board whose parts are colour
 // samples, two ready-made schemes, saving to the settings row, and the way
@@ -46,6 +40,23 @@ public:
     // `owner` is the hidden board to return to; it is kept, not made the parent.
     ColourScheme(AppContext& ctx, QWidget* owner);
 
+    // The colours the samples show now.
+    const BoardColours& colours() const { return colours_; }
+
+    // Opens the colour chooser for one colour; a cancelled chooser changes nothing.
+    void chooseColour(BoardColour role);
+    void applyDarkScheme();
+    void applyLightScheme();
+    // Stores the samples' colours in the settings row and the session record.
+    void save();
+    // Recolours the board from the session record, shows it and closes.
+    void returnToBoard();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     Label* hintTextSample;
     Label* rateTextSample;
     Label* questionBackSample;
@@ -62,28 +73,11 @@ public:
     QPushButton* saveButton;
     QPushButton* returnButton;
 
-    // The colours the samples show now.
-    const ColourSet& colours() const { return colours_; }
-
-    // Opens the colour chooser for one colour; a cancelled chooser changes nothing.
-    void chooseColour(BoardColour role);
-    void applyDarkScheme();
-    void applyLightScheme();
-    // Stores the samples' colours in the settings row and the session record.
-    void save();
-    // Recolours the board from the session record, shows it and closes.
-    void returnToBoard();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void set(BoardColour role, qint32 colour);
-    void applyScheme(const ColourSet& scheme);
+    void applyScheme(const BoardColours& scheme);
     AppContext& ctx_;
     QPointer<QWidget> board_;
-    ColourSet colours_{};
+    BoardColours colours_;
     bool handedBack_ = false;
 };
 

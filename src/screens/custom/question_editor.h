@@ -30,6 +30,21 @@ public:
     // StoreError when there is no current question.
     QuestionEditor(AppContext& ctx, QWidget* owner);
 
+    // The answer code from the tick boxes, A to E in order.
+    void rebuildAnswerCode();
+    // Option button `index` (0 for A) chosen.
+    void chooseOption(int index);
+    // 保存后返回: checks the entries, writes the row and redraws the board.
+    void saveAndReturn();
+    // 不保存返回: back to the board, nothing written.
+    void returnWithoutSaving();
+    // 百度一下解析
+    void searchWeb();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     Label* positionLabel;
     QPlainTextEdit* questionText;
     std::array<QPlainTextEdit*, 5> optionTexts;
@@ -47,21 +62,6 @@ public:
     QPushButton* saveButton;
     QPushButton* returnButton;
 
-    // The answer code from the tick boxes, A to E in order.
-    void rebuildAnswerCode();
-    // Option button `index` (0 for A) chosen.
-    void chooseOption(int index);
-    // 保存后返回: checks the entries, writes the row and redraws the board.
-    void saveAndReturn();
-    // 不保存返回: back to the board, nothing written.
-    void returnWithoutSaving();
-    // 百度一下解析
-    void searchWeb();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void loadQuestion();
     QString checkEntries() const;
     bool writeRow();

@@ -208,12 +208,12 @@ void AnswerSheet::setCurrent(int position) {
 }
 
 void AnswerSheet::applyColours(const SessionState& s) {
-    colours_.back = bgrColour(static_cast<quint32>(s.FMcolor));
-    colours_.caption = bgrColour(static_cast<quint32>(s.ColorDz));
-    colours_.number = bgrColour(static_cast<quint32>(s.ColorXz));
-    colours_.unanswered = bgrColour(static_cast<quint32>(s.TBcolor));
-    colours_.answered = bgrColour(static_cast<quint32>(s.YXcolor));
-    colours_.current = bgrColour(static_cast<quint32>(s.ColorDz));
+    colours_.back = bgrColour(static_cast<quint32>(s.colours.FMcolor));
+    colours_.caption = bgrColour(static_cast<quint32>(s.colours.ColorDz));
+    colours_.number = bgrColour(static_cast<quint32>(s.colours.ColorXz));
+    colours_.unanswered = bgrColour(static_cast<quint32>(s.colours.TBcolor));
+    colours_.answered = bgrColour(static_cast<quint32>(s.colours.YXcolor));
+    colours_.current = bgrColour(static_cast<quint32>(s.colours.ColorDz));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, colours_.caption);
     pal.setColor(QPalette::Window, colours_.back);

@@ -206,14 +206,14 @@ void ExamBoard::connectControls() {
 
 void ExamBoard::applyColours() {
     const SessionState& s = ctx_.state;
-    setBackColour(this, static_cast<quint32>(s.FMcolor));
+    setBackColour(this, static_cast<quint32>(s.colours.FMcolor));
     for (QCheckBox* box : {autoTurnBox, showAnswersBox, markBox, boldBox}) {
-        setBackColour(box, static_cast<quint32>(s.FMcolor));
-        setTextColour(box, static_cast<quint32>(s.ColorDz));
+        setBackColour(box, static_cast<quint32>(s.colours.FMcolor));
+        setTextColour(box, static_cast<quint32>(s.colours.ColorDz));
     }
     view_->applyColours(s);
-    setTextColour(countdownLabel, timeWarned ? kRed : static_cast<quint32>(s.ColorDz));
-    setTextColour(headerLabel, static_cast<quint32>(s.ColorDz));
+    setTextColour(countdownLabel, timeWarned ? kRed : static_cast<quint32>(s.colours.ColorDz));
+    setTextColour(headerLabel, static_cast<quint32>(s.colours.ColorDz));
     answerSheet->applyColours(s);
 }
 

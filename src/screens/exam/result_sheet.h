@@ -25,19 +25,6 @@ public:
     // (it was closed) a question opens a fresh board.
     explicit ResultSheet(AppContext& ctx, QWidget* board = nullptr);
 
-    // "共", "题", "您目前做对", "题", "您的最初得分是", "分"
-    std::array<Label*, 6> captionLabels;
-    Label* questionCountLabel;
-    Label* rightCountLabel;
-    Label* scoreLabel;
-    QListWidget* questionList;
-    Label* studioLabel;
-    QPushButton* endButton;
-    Label* updateLink;
-    Label* shopLink;
-    Label* contactLink;
-    QTimer* blinkTimer;
-
     // Questions whose answer is right now.
     int rightCount = 0;
 
@@ -58,6 +45,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "共", "题", "您目前做对", "题", "您的最初得分是", "分"
+    std::array<Label*, 6> captionLabels;
+    Label* questionCountLabel;
+    Label* rightCountLabel;
+    Label* scoreLabel;
+    QListWidget* questionList;
+    Label* studioLabel;
+    QPushButton* endButton;
+    Label* updateLink;
+    Label* shopLink;
+    Label* contactLink;
+    QTimer* blinkTimer;
+
     void fill();
     void leaveExam();
     void openPage(const QString& address);

@@ -93,14 +93,15 @@ QBarSet* barSet(const QString& name, const QColor& fill, const QColor& edge) {
 } // namespace
 
 ChartColours chartColours(const SessionState& s) {
-    return {.board = colourOf(s.FMcolor),
-            .panel = colourOf(s.TMcolor),
-            .text = colourOf(s.ColorTz),
-            .right = colourOf(s.DDcolor),
-            .done = colourOf(s.YXcolor),
-            .edge = colourOf(s.ColorXz),
-            .daily = colourOf(s.ColorDz),
-            .lines = {colourOf(s.ColorDz), colourOf(s.DCcolor), colourOf(s.ColorJz), colourOf(s.ColorSz)}};
+    return {.board = colourOf(s.colours.FMcolor),
+            .panel = colourOf(s.colours.TMcolor),
+            .text = colourOf(s.colours.ColorTz),
+            .right = colourOf(s.colours.DDcolor),
+            .done = colourOf(s.colours.YXcolor),
+            .edge = colourOf(s.colours.ColorXz),
+            .daily = colourOf(s.colours.ColorDz),
+            .lines = {colourOf(s.colours.ColorDz), colourOf(s.colours.DCcolor), colourOf(s.colours.ColorJz),
+                      colourOf(s.colours.ColorSz)}};
 }
 
 QString axisCaption(const QString& caption) {

@@ -147,7 +147,8 @@ StudyStatsWindow::StudyStatsWindow(AppContext& ctx, QWidget* owner) : QWidget(ow
 }
 
 QChartView* StudyStatsWindow::chartPanel(FormBuilder& ui, const QString& name, TwipRect place, Label*& empty) {
-    QFrame* panel = ui.panel(name + QStringLiteral("Panel"), place, {.back = static_cast<quint32>(ctx_.state.FMcolor)});
+    QFrame* panel =
+        ui.panel(name + QStringLiteral("Panel"), place, {.back = static_cast<quint32>(ctx_.state.colours.FMcolor)});
     auto* view = new QChartView(panel);
     view->setObjectName(name);
     view->setGeometry(0, 0, panel->width(), panel->height());
@@ -156,7 +157,7 @@ QChartView* StudyStatsWindow::chartPanel(FormBuilder& ui, const QString& name, T
     // The chart that has the focus shows it with a frame in the hint colour.
     view->setStyleSheet(QStringLiteral("QChartView { border: 2px solid transparent; }"
                                        " QChartView:focus { border: 2px solid %1; }")
-                            .arg(bgrColour(static_cast<quint32>(ctx_.state.ColorDz)).name()));
+                            .arg(bgrColour(static_cast<quint32>(ctx_.state.colours.ColorDz)).name()));
     FormBuilder inside(panel);
     empty = inside.label(name + QStringLiteral("Empty"), {300, place.height / 2 - 450, place.width - 600, 900},
                          {.font = QStringLiteral("黑体"), .points = 12, .fore = kDarkBlue});

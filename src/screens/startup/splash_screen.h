@@ -15,14 +15,14 @@ class SplashScreen : public QWidget {
 public:
     explicit SplashScreen(AppContext& ctx);
 
-    Label* titlePicture;
-    Label* enterPicture;
-    QTimer* closeTimer;
-
     void timeUp();
     void enter();
 
 private:
+    Label* titlePicture;
+    Label* enterPicture;
+    QTimer* closeTimer;
+
     void continueToMainBoard();
     AppContext& ctx_;
     bool continued_ = false;

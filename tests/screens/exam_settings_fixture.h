@@ -1,0 +1,65 @@
+// A program folder with a score store and the exam settings of 经济法基础 read
+// into the session, for the mock-exam settings and instructions screens.
+#pragma once
+
+#include "fakeplatform.h"
+#include "recordingnavigator.h"
+#include "testsupport.h"
+
+#include "core/settings.h"
+#include "core/store.h"
+#include "core/stores.h"
+
+namespace quillon::test {
+
+inline const QString kSettingsColumns =
+    QStringLiteral("Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
+                   " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF, partialcredit");
+
+// The exam settings of the first (or a later) regid row, as stored.
+inline QVariantList storedSettings(const TempProgram& program, int row = 0) {
+    auto db = Connection::open(program.scorePath(), databasePassword());
+    auto rs = db->query(QStringLiteral("select %1 from regid order by rowid").arg(kSettingsColumns));
+    for (int i = 0; i < row; ++i)
+        rs->moveNext();
+    QVariantList out;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        out << rs->value(i).toDouble();
+    return out;
+}
+
+// A program folder whose settings row holds 75 minutes, 23/10/10/12/0 questions
+// at 2/2/1/2/0 points and no judge penalty, read into the session as a picker does.
+struct Fixture {
+    TempProgram program;
+    SessionState state;
+    FakePlatform fakes;
+    RecordingNavigator navigator{state};
+    AppContext ctx{state, fakes.platform, navigator};
+
+    Fixture() {
+        program.attach(state);
+        program.createScoreStore();
+        state.studioTitle = QStringLiteral("工作室");
+        state.examMinutes = 75;
+        state.countSingle = 23;
+        state.countMulti = 10;
+        state.countJudge = 10;
+        state.countIndef = 12;
+        state.pointsSingle = state.pointsMulti = state.pointsIndef = 2;
+        state.pointsJudge = 1;
+        available(200, 200, 200, 200, 200);
+    }
+    void available(int single, int multi, int judge, int indef, int kase) {
+        state.availSingle = single;
+        state.availMulti = multi;
+        state.availJudge = judge;
+        state.availIndef = indef;
+        state.availCase = kase;
+    }
+    QString lastMessage() const {
+        return fakes.messages.shown.isEmpty() ? QString() : fakes.messages.shown.last().text;
+    }
+};
+
+} // namespace quillon::test
