@@ -33,6 +33,11 @@ constexpr int kCanvasHeight = 10215;
 
 // Where the option rows begin when a question's text is material-heavy.
 constexpr double kTallOptionTop = 5787.072;
+// A case: the header row at the top, the material from below it (or from
+// below the header row's usual place when a picture fills the top).
+constexpr double kCaseHeaderTop = 120;
+constexpr double kHeaderHeight = 420;
+constexpr double kShortHeaderBottom = 2700;
 
 const QStringList kTextSizes = {QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
                                 QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("24")};
@@ -201,12 +206,21 @@ void ExamBoard::applyColours() {
     setTextColour(headerLabel, static_cast<quint32>(s.ColorDz));
 }
 
+// Short and tall keep the question text in its panel; a case's material
+// takes the place of the studio title (below a picture, when it has one) with
+// the header row above it, and the ask and options below.
 void ExamBoard::applyPlacement(Placement placement) {
     const bool tall = placement == Placement::Tall;
+    const bool caseOnTop = placement == Placement::Case && picturePane->isHidden();
+    const double headerTop = tall ? 5305.647 : caseOnTop ? kCaseHeaderTop : 2312.709;
     canvas_->setHeight(picturePane, tall ? 5000 : 2075.468);
-    canvas_->setTop(countdownLabel, tall ? 5305.647 : 2312.709);
-    canvas_->setTop(headerLabel, tall ? 5305.647 : 2312.709);
-    canvas_->setTop(markBox, tall ? 5305.647 : 2302.709);
+    canvas_->setTop(countdownLabel, headerTop);
+    canvas_->setTop(headerLabel, headerTop);
+    canvas_->setTop(markBox, headerTop - 10);
+    studioLabel->setVisible(!caseOnTop);
+    if (placement == Placement::Case)
+        return; // the view places the material, the ask and the options
+    view_->leaveCase();
     view_->setOptionTop(tall ? kTallOptionTop : view_->designedOptionTop());
 }
 
@@ -240,9 +254,16 @@ void ExamBoard::render(bool withPicture) {
     // A type the board does not know: its text without choices, so that
     // nothing of the question before stays on screen or is recorded for it.
     headerLabel->setText((type ? caption(type->examTitle) : QStringLiteral("其他题型")) + suffix);
-    applyPlacement(type && type->tallText ? Placement::Tall : Placement::Short);
-    view_->setQuestionText(QString::number(position) + QStringLiteral("、") +
-                           DecodeText(fieldText(rs, "tm"), s.questionKey));
+    const QString number = QString::number(position) + QStringLiteral("、");
+    const CaseText parts = caseTextOf(rs, DecodeText(fieldText(rs, "tm"), s.questionKey));
+    if (!parts.material.isEmpty()) {
+        applyPlacement(Placement::Case);
+        view_->showCase({parts.material, number + parts.ask},
+                        picturePane->isHidden() ? kCaseHeaderTop + kHeaderHeight : kShortHeaderBottom);
+    } else {
+        applyPlacement(type && type->tallText ? Placement::Tall : Placement::Short);
+        view_->setQuestionText(number + parts.ask);
+    }
     if (type)
         view_->showOptions(type->answeredBy, optionCaptions(type->answeredBy, rs));
     else
