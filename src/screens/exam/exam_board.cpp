@@ -216,7 +216,7 @@ void ExamBoard::applyPlacement(Placement placement) {
     canvas_->setHeight(picturePane, tall ? 5000 : 2075.468);
     canvas_->setTop(countdownLabel, headerTop);
     canvas_->setTop(headerLabel, headerTop);
-    canvas_->setTop(markBox, headerTop - 10);
+    canvas_->setTop(markBox, tall ? headerTop : headerTop - 10);
     studioLabel->setVisible(!caseOnTop);
     if (placement == Placement::Case)
         return; // the view places the material, the ask and the options
