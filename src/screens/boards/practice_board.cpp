@@ -13,12 +13,6 @@ namespace quillon {
 
 namespace {
 
-// A case: the header row at the top, the material from below it (or from
-// below the header row's usual place when a picture fills the top).
-constexpr double kCaseHeaderTop = 120;
-constexpr double kHeaderHeight = 420;
-constexpr double kShortHeaderBottom = 2700;
-
 PracticeBoardDesign wideDesign() {
     return {.canvas = QSizeF(12720, 10408),
             .clientTwips = QSize(12720, 10305),
@@ -103,7 +97,7 @@ void PracticeBoard::showQuestionText(const QString& text) {
     const Recordset& rs = *ctx_.state.sessionRs;
     const bool onTop = picturePane->isHidden();
     view->showCase({case_.material, QString::number(rs.absolutePosition()) + QStringLiteral("、") + case_.ask},
-                   onTop ? kCaseHeaderTop + kHeaderHeight : kShortHeaderBottom);
+                   onTop ? kCaseMaterialTop : kCaseMaterialBelowPicture);
 }
 
 void PracticeBoard::placeHeaderRow(double top) {

@@ -47,6 +47,13 @@ void setTextColour(QWidget* w, quint32 bgr);
 // within its place instead of running past the edge.
 QString breakableText(const QString& text);
 
+// Where the boards put a case, in canvas units: the header row at the top
+// and the material below it, or below the header row's usual place when a
+// picture fills the top of the board.
+inline constexpr double kCaseHeaderTop = 120;
+inline constexpr double kCaseMaterialTop = 540;
+inline constexpr double kCaseMaterialBelowPicture = 2700;
+
 // A case question's text parted into the case's material (the same in every
 // sub-question of the case) and the sub-question's own ask.
 struct CaseText {

@@ -33,11 +33,6 @@ constexpr int kCanvasHeight = 10215;
 
 // Where the option rows begin when a question's text is material-heavy.
 constexpr double kTallOptionTop = 5787.072;
-// A case: the header row at the top, the material from below it (or from
-// below the header row's usual place when a picture fills the top).
-constexpr double kCaseHeaderTop = 120;
-constexpr double kHeaderHeight = 420;
-constexpr double kShortHeaderBottom = 2700;
 
 const QStringList kTextSizes = {QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
                                 QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("24")};
@@ -259,7 +254,7 @@ void ExamBoard::render(bool withPicture) {
     if (!parts.material.isEmpty()) {
         applyPlacement(Placement::Case);
         view_->showCase({parts.material, number + parts.ask},
-                        picturePane->isHidden() ? kCaseHeaderTop + kHeaderHeight : kShortHeaderBottom);
+                        picturePane->isHidden() ? kCaseMaterialTop : kCaseMaterialBelowPicture);
     } else {
         applyPlacement(type && type->tallText ? Placement::Tall : Placement::Short);
         view_->setQuestionText(number + parts.ask);
