@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace quillon {
 
 static_assert(std::tuple_size_v<TypeCounts> == kTypeCount);
@@ -134,14 +136,17 @@ void QuestionBank::flagSelection(const Selection& selection, int tx) {
 }
 
 std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx) {
+    // Read from the draw index alone where the store has it (a large bank's rows
+    // are then never decrypted for it), then put in the store's order.
+    std::vector<std::pair<qint64, QString>> rows;
+    auto rs = db_.query(
+        QStringLiteral("select rowid, casekey from ") + table_ + QStringLiteral(" where tx=? and havesel=0"), {tx});
+    for (; !rs->eof(); rs->moveNext())
+        rows.emplace_back(rs->value(0).toLongLong(), rs->value(1).toString());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DrawUnit> units;
     QHash<QString, size_t> caseUnit; // casekey -> its unit
-    auto rs = db_.query(QStringLiteral("select rowid, casekey from ") + table_ +
-                            QStringLiteral(" where tx=? and havesel=0 order by rowid"),
-                        {tx});
-    for (; !rs->eof(); rs->moveNext()) {
-        const qint64 rowid = rs->value(0).toLongLong();
-        const QString key = rs->value(1).toString();
+    for (const auto& [rowid, key] : rows) {
         if (key.isEmpty()) {
             units.push_back({rowid});
             continue;
