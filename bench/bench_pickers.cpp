@@ -25,7 +25,9 @@ namespace {
 constexpr int kQuestions = 20000;
 
 // One bank: 16 chapters and 20 papers; types in the proportions of a real
-// subject; a learner's history on a third of the rows, a few marks.
+// subject; a learner's history on a third of the rows, a few marks. The
+// indefinite questions form cases of 4 and 5 sub-questions in turn (as both
+// subjects' papers have them), each of consecutive indefinite rows.
 void fillBank(Connection& db) {
     createQuestionTable(db, QStringLiteral("big"));
     QString tm;
@@ -34,6 +36,7 @@ void fillBank(Connection& db) {
     const QString encoded = EncodeText(tm, textKey());
     QRandomGenerator rng(7);
     Transaction tx(db);
+    int cases = 0, subQuestions = 0;
     for (int i = 1; i <= kQuestions; ++i) {
         const int roll = static_cast<int>(rng.bounded(100));
         const int type = roll < 40 ? 1 : roll < 60 ? 2 : roll < 80 ? 3 : roll < 95 ? 5 : 6;
@@ -42,10 +45,18 @@ void fillBank(Connection& db) {
             sel = 2 + static_cast<int>(rng.bounded(5));
             right = 1 + static_cast<int>(rng.bounded(sel));
         }
-        db.execute(QStringLiteral("insert into big (id, tm, A, B, C, D, da, jx, tx, zh, th, bz, selnum, rightnum)"
-                                  " values (?, ?, 'a', 'b', 'c', 'd', '1', ?, ?, ?, ?, ?, ?, ?)"),
-                   {i, encoded, encoded, type, 1 + static_cast<int>(rng.bounded(16)),
-                    1 + static_cast<int>(rng.bounded(20)), rng.bounded(20) == 0 ? 1 : 0, sel, right});
+        QVariant caseKey;
+        if (type == 5) {
+            if (subQuestions == 0)
+                subQuestions = ++cases % 2 ? 4 : 5;
+            --subQuestions;
+            caseKey = QStringLiteral("case%1").arg(cases);
+        }
+        db.execute(
+            QStringLiteral("insert into big (id, tm, A, B, C, D, da, jx, tx, zh, th, bz, selnum, rightnum, casekey)"
+                           " values (?, ?, 'a', 'b', 'c', 'd', '1', ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {i, encoded, encoded, type, 1 + static_cast<int>(rng.bounded(16)), 1 + static_cast<int>(rng.bounded(20)),
+             rng.bounded(20) == 0 ? 1 : 0, sel, right, caseKey});
     }
     tx.commit();
 }
@@ -119,7 +130,7 @@ void BM_PickerRefreshWholeBank(benchmark::State& state) {
 BENCHMARK(BM_PickerRefreshWholeBank)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The draw of a 61-question mock exam (23 single, 10 multiple, 10 judge, 12
-// indefinite, 6 case), up to the exam board being asked for.
+// indefinite in whole cases, 6 case), up to the exam board being asked for.
 void BM_MockExamDraw61(benchmark::State& state) {
     const bool keyed = state.range(0) != 0;
     test::FakePlatform fakes;
@@ -134,6 +145,7 @@ void BM_MockExamDraw61(benchmark::State& state) {
     s.countCase = 6;
     for (auto _ : state) {
         state.PauseTiming();
+        fakes.random.values.clear();
         for (int i = 0; i < 61; ++i)
             fakes.random.values.push_back(std::uniform_real_distribution<double>(0.0, 1.0)(engine));
         state.ResumeTiming();

@@ -2,6 +2,10 @@
 
 #include "question_types.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace quillon {
 
 static_assert(std::tuple_size_v<TypeCounts> == kTypeCount);
@@ -38,6 +42,23 @@ QString selectionWhere(const Selection& s, int tx, QVariantList& params) {
         params << s.entry;
     }
     return where + historyCondition(s.history);
+}
+
+// The rows of `table` under `where` (" where ...") in session order, as one
+// select of that table so that its recordset can write rows back. A row of a
+// case sorts by the values of its whole case (joined in as case_*, from the
+// same rows), so that the sub-questions stand together, and within the case
+// by id. Practice puts a case where its weakest sub-question would go: the
+// highest selnum/rightnum, then the least answered.
+QString sessionSelect(const QString& table, const QString& where, SessionOrder order) {
+    const bool practice = order == SessionOrder::Practice;
+    return QStringLiteral("select * from %1 left join (select tx as case_tx, casekey as case_key,"
+                          " max(selnum/rightnum) as case_ratio, max(1/selnum) as case_rarity, min(id) as case_first"
+                          " from %1%2 and casekey<>'' group by tx, casekey) on case_tx=tx and case_key=casekey%2"
+                          " order by tx,%3coalesce(case_first,id),id")
+        .arg(table, where,
+             practice ? QStringLiteral("coalesce(case_ratio,selnum/rightnum),coalesce(case_rarity,1/selnum),")
+                      : QString());
 }
 
 } // namespace
@@ -114,13 +135,30 @@ void QuestionBank::flagSelection(const Selection& selection, int tx) {
     db_.execute(QStringLiteral("update ") + table_ + QStringLiteral(" set havesel=1") + where, params);
 }
 
-std::vector<qint64> QuestionBank::unflaggedRows(int tx) {
-    std::vector<qint64> rows;
-    auto rs =
-        db_.query(QStringLiteral("select rowid from ") + table_ + QStringLiteral(" where tx=? and havesel=0"), {tx});
+std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx) {
+    // Read from the draw index alone where the store has it (a large bank's rows
+    // are then never decrypted for it), then put in the store's order.
+    std::vector<std::pair<qint64, QString>> rows;
+    auto rs = db_.query(
+        QStringLiteral("select rowid, casekey from ") + table_ + QStringLiteral(" where tx=? and havesel=0"), {tx});
     for (; !rs->eof(); rs->moveNext())
-        rows.push_back(rs->value(0).toLongLong());
-    return rows;
+        rows.emplace_back(rs->value(0).toLongLong(), rs->value(1).toString());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawUnit> units;
+    QHash<QString, size_t> caseUnit; // casekey -> its unit
+    for (const auto& [rowid, key] : rows) {
+        if (key.isEmpty()) {
+            units.push_back({rowid});
+            continue;
+        }
+        auto it = caseUnit.find(key);
+        if (it == caseUnit.end()) {
+            it = caseUnit.insert(key, units.size());
+            units.emplace_back();
+        }
+        units[*it].push_back(rowid);
+    }
+    return units;
 }
 
 void QuestionBank::flagRow(qint64 rowid) {
@@ -128,16 +166,12 @@ void QuestionBank::flagRow(qint64 rowid) {
 }
 
 std::unique_ptr<Recordset> QuestionBank::flaggedRows(SessionOrder order, CursorType cursor, LockType lock) {
-    const QString orderBy =
-        order == SessionOrder::Practice ? QStringLiteral("tx,selnum/rightnum,1/selnum,id") : QStringLiteral("tx,id");
-    return db_.openRecordset(QStringLiteral("select * from ") + table_ + QStringLiteral(" where havesel=1 order by ") +
-                                 orderBy,
-                             cursor, lock);
+    return db_.openRecordset(sessionSelect(table_, QStringLiteral(" where havesel=1"), order), cursor, lock);
 }
 
 std::unique_ptr<Recordset> QuestionBank::paperRows(int paper) {
-    return db_.openRecordset(QStringLiteral("select * from ") + table_ + QStringLiteral(" where th=? order by tx,id"),
-                             CursorType::Static, LockType::Pessimistic, {paper});
+    return db_.openRecordset(sessionSelect(table_, QStringLiteral(" where th=?"), SessionOrder::TypeAndId),
+                             CursorType::Static, LockType::Pessimistic, {paper, paper});
 }
 
 } // namespace quillon

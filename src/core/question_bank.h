@@ -64,11 +64,18 @@ QList<BankEntry> readBankList(Connection& db, const QString& subjectCode);
 // The captions of the chapters or papers listed under `listKey`, in order.
 QStringList readListCaptions(Connection& db, const QString& listKey);
 
-// The order a session's rows come in.
+// The order a session's rows come in. The sub-questions of a case (rows of
+// one type with the same casekey) always follow each other, by id, which is
+// their order in the source; the case takes the place its weakest
+// sub-question would take.
 enum class SessionOrder {
     Practice,  // by type, then easiest known first: never wrong, then never answered, then wrong
-    TypeAndId, // by type, then id
+    TypeAndId, // by type, then id (a case by its first sub-question)
 };
+
+// Rows that are drawn together into a mock exam: a case's sub-questions in
+// id order, or one row without a case.
+using DrawUnit = std::vector<qint64>;
 
 class QuestionBank {
 public:
@@ -95,8 +102,9 @@ public:
     // Session building: the flags (havesel) mark the rows of a session.
     void clearFlags();
     void flagSelection(const Selection& selection, int tx);
-    // The rows of type `tx` not yet flagged, by rowid in the store's order.
-    std::vector<qint64> unflaggedRows(int tx);
+    // The rows of type `tx` not yet flagged, by rowid, as units of a draw:
+    // every case whole, in the order of its first row.
+    std::vector<DrawUnit> undrawnUnits(int tx);
     void flagRow(qint64 rowid);
     std::unique_ptr<Recordset> flaggedRows(SessionOrder order, CursorType cursor, LockType lock);
     // Every row of paper `paper`, by type and id.

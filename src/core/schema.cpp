@@ -24,7 +24,9 @@ template <size_t N> QString declarations(const std::array<AddedColumn, N>& colum
 QString questionIndexStatements(const QString& table) {
     return QStringLiteral("create index if not exists %1_by_type on %1(tx, zh, selnum, rightnum, bz);"
                           "create index if not exists %1_by_paper on %1(tx, th, selnum, rightnum, bz);"
-                          "create index if not exists %1_by_flag on %1(havesel, tx)")
+                          "create index if not exists %1_by_flag on %1(havesel, tx);"
+                          // The mock exam's draw reads the undrawn rows of a type with their cases from this alone.
+                          "create index if not exists %1_by_case on %1(tx, havesel, casekey)")
         .arg(checkedIdentifier(table));
 }
 

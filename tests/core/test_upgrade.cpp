@@ -94,10 +94,10 @@ private slots:
         QCOMPARE(ids(bank, QStringLiteral("select id from jjjc where wrongbook=1 order by id")), (QList<int>{1, 3}));
         QCOMPARE(ids(bank, QStringLiteral("select id from jjmn where wrongbook=1 order by id")), (QList<int>{12}));
         QCOMPARE(bank.scalar(QStringLiteral("select count(*) from jjjc where rightrun<>0 or casekey is not null")), 0);
-        // The indexes the older store lacked are there.
+        // The indexes the older store lacked are there: the pickers' two, the flag's and the draw's.
         QCOMPARE(
             bank.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='jjmn'")),
-            3);
+            4);
         QCOMPARE(rows(score, QStringLiteral("select partialcredit, warnminutes from regid")),
                  QStringList{QStringLiteral("0.5|5")});
         // The upgraded tables take new rows as the builder's tables do.

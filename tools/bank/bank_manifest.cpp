@@ -264,7 +264,7 @@ public:
     QString take(const QString& table, const QString& path) {
         const QString lower = table.toLower();
         const QStringList names{lower, lower + QStringLiteral("_by_type"), lower + QStringLiteral("_by_paper"),
-                                lower + QStringLiteral("_by_flag")};
+                                lower + QStringLiteral("_by_flag"), lower + QStringLiteral("_by_case")};
         for (const QString& name : names) {
             if (!used_.contains(name))
                 continue;

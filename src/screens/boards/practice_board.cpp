@@ -1,5 +1,6 @@
 #include "practice_board.h"
 
+#include "core/codec.h"
 #include "core/question_types.h"
 #include "core/store.h"
 #include "screens/boards/picture_pane.h"
@@ -75,11 +76,43 @@ void PracticeBoard::ShowWideQuestion() {
         ShowQuestionPicture(*rs, *picturePane);
     else
         picturePane->hide();
-    if (questionType(currentType()) && questionType(currentType())->tallText)
+    case_ = hasRow ? caseTextOf(*rs, DecodeText(rs->value(QStringLiteral("tm")).toString(), ctx_.state.questionKey))
+                   : CaseText{};
+    if (!case_.material.isEmpty())
+        setCaseLayout();
+    else if (questionType(currentType()) && questionType(currentType())->tallText)
         setTallLayout();
     else
         setShortLayout();
     drawView();
+}
+
+// A case's material stands in its own pane and the ask below it; "12、" goes
+// before the ask. Any other text shows whole.
+void PracticeBoard::showQuestionText(const QString& text) {
+    if (case_.material.isEmpty()) {
+        PracticeBoardBase::showQuestionText(text);
+        return;
+    }
+    const Recordset& rs = *ctx_.state.sessionRs;
+    const bool onTop = picturePane->isHidden();
+    view->showCase({case_.material, QString::number(rs.absolutePosition()) + QStringLiteral("、") + case_.ask},
+                   onTop ? kCaseMaterialTop : kCaseMaterialBelowPicture);
+}
+
+void PracticeBoard::placeHeaderRow(double top) {
+    for (Label* l : {clockLabel, headerLabel, rateLabel})
+        canvas->setTop(l, top);
+    canvas->setTop(markBox, top - 10);
+}
+
+// The header row at the top and the material in place of the studio title;
+// below the header row's usual place when a picture fills the top.
+void PracticeBoard::setCaseLayout() {
+    canvas->place(picturePane, {293, 121.178, 12135, 2075.468});
+    const bool onTop = picturePane->isHidden();
+    studioLabel->setVisible(!onTop);
+    placeHeaderRow(onTop ? kCaseHeaderTop : 2312.709);
 }
 
 // The question text at its usual place, below the picture pane (or the studio title).
@@ -91,15 +124,17 @@ void PracticeBoard::placeQuestionBelowPane() {
 
 // The places of the picture pane, the header row and the options, in canvas units.
 void PracticeBoard::setShortLayout() {
+    view->leaveCase();
+    studioLabel->show();
     canvas->place(picturePane, {293, 121.178, 12135, 2075.468});
     placeQuestionBelowPane();
-    for (Label* l : {clockLabel, headerLabel, rateLabel})
-        canvas->setTop(l, 2312.709);
-    canvas->setTop(markBox, 2302.709);
+    placeHeaderRow(2312.709);
     view->setOptionTop(view->designedOptionTop());
 }
 
 void PracticeBoard::setTallLayout() {
+    view->leaveCase();
+    studioLabel->show();
     canvas->place(picturePane, {293, 121.178, 12135, 5000});
     // The tall pane would cover the question text: when it shows a picture,
     // the question goes to the top and the picture below it. Without one the
@@ -111,8 +146,7 @@ void PracticeBoard::setTallLayout() {
     } else {
         placeQuestionBelowPane();
     }
-    for (Label* l : {clockLabel, headerLabel, rateLabel})
-        canvas->setTop(l, 5305.647);
+    placeHeaderRow(5305.647);
     canvas->setTop(markBox, 5305.647);
     view->setOptionTop(5787.072);
 }

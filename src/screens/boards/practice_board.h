@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/boards/practice_board_base.h"
+#include "screens/common/question_view.h"
 
 namespace quillon {
 
@@ -20,11 +21,17 @@ public:
 
 protected:
     void showQuestion() override { ShowWideQuestion(); }
+    void showQuestionText(const QString& text) override;
 
 private:
     void placeQuestionBelowPane();
     void setShortLayout();
     void setTallLayout();
+    void setCaseLayout();
+    void placeHeaderRow(double top);
+
+    // The current row's case material and ask; no material for other rows.
+    CaseText case_;
 };
 
 } // namespace quillon

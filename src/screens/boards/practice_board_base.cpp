@@ -221,7 +221,7 @@ void PracticeBoardBase::drawView() {
     const AnswerStyle style = currentStyle();
     headerLabel->setText(practice_.header());
     markBox->setChecked(ctx_.state.sessionRs->value(QStringLiteral("bz")).toBool());
-    view->setQuestionText(practice_.questionText());
+    showQuestionText(practice_.questionText());
     view->showOptions(style, optionCaptions(style, *ctx_.state.sessionRs));
     confirmButton->setVisible(style == AnswerStyle::Ticks);
     ctx_.state.currentPos = ctx_.state.sessionRs->absolutePosition();

@@ -114,6 +114,8 @@ protected:
     PracticeBoardBase(AppContext& ctx, const PracticeBoardDesign& design, bool wide);
     // Draws the current row of `sessionRs` as this board shows questions.
     virtual void showQuestion() = 0;
+    // Puts the current row's text ("12、…") into the view; the wide board parts a case.
+    virtual void showQuestionText(const QString& text) { view->setQuestionText(text); }
     // Header, view, marks and the confirm button for the current row (the
     // boards' common part of showing a question).
     void drawView();

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -28,6 +29,9 @@ constexpr int kButtonSide = 255; // an option button or tick box, in twips
 constexpr int kLongRun = 16;     // letters and digits in a row before a break may go between them
 const QChar kBreakHere(0x200B);  // zero-width space
 const QString kLetters = QStringLiteral("ABCDE");
+constexpr int kCasePad = 60;       // between a case panel's edge and its text, in twips
+constexpr int kCaseGap = 60;       // between the material, the ask and the options, in twips
+constexpr int kCaseOptionRows = 2; // option rows a case's material always leaves room for
 
 QString fieldText(const Recordset& rs, const QString& name) {
     const QVariant v = rs.value(name);
@@ -66,6 +70,29 @@ QString breakableText(const QString& text) {
         out += c;
     }
     return out;
+}
+
+CaseText splitCaseText(const QString& text) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    static const QRegularExpression numbered(QStringLiteral("^\\s*[（(]\\s*\\d+\\s*[）)]"));
+    const QStringList lines = text.split(lineEnd);
+    qsizetype askFrom = -1;
+    for (qsizetype i = lines.size() - 1; i >= 0 && askFrom < 0; --i)
+        if (lines[i].trimmed().startsWith(QStringLiteral("要求")))
+            askFrom = i + 1;
+    for (qsizetype i = lines.size() - 1; i > 0 && askFrom < 0; --i)
+        if (numbered.match(lines[i]).hasMatch())
+            askFrom = i;
+    if (askFrom <= 0 || askFrom >= lines.size())
+        return {{}, text};
+    CaseText parts{lines.mid(0, askFrom).join(u'\n'), lines.mid(askFrom).join(u'\n').trimmed()};
+    if (parts.material.trimmed().isEmpty() || parts.ask.isEmpty())
+        return {{}, text};
+    return parts;
+}
+
+CaseText caseTextOf(const Recordset& row, const QString& text) {
+    return fieldText(row, QStringLiteral("casekey")).isEmpty() ? CaseText{{}, text} : splitCaseText(text);
 }
 
 QStringList optionCaptions(AnswerStyle style, const Recordset& row) {
@@ -131,12 +158,74 @@ QuestionView::QuestionView(QWidget* board, BoardCanvas& canvas, const QuestionVi
         row->setTextFormat(Qt::PlainText);
     questionArea->setWidget(questionLabel);
     explanationArea->setWidget(explanationLabel);
+    materialFrame = ui.label(QStringLiteral("materialFrame"), d.frame, text);
+    materialArea = ui.textScrollArea(QStringLiteral("materialArea"), d.question);
+    materialLabel = ui.label(QStringLiteral("materialLabel"), d.question, text);
+    materialLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    materialLabel->setTextFormat(Qt::PlainText);
+    materialArea->setWidget(materialLabel);
+    materialFrame->stackUnder(materialArea);
+    materialFrame->hide();
+    materialArea->hide();
 
-    for (QWidget* w : std::initializer_list<QWidget*>{questionFrame, questionArea, optionArea, explanationArea})
+    for (QWidget* w : std::initializer_list<QWidget*>{questionFrame, questionArea, optionArea, explanationArea,
+                                                      materialFrame, materialArea})
         canvas_.add(w);
-    canvas_.governTexts(
-        {questionLabel, explanationLabel, optionRows[0], optionRows[1], optionRows[2], optionRows[3], optionRows[4]});
-    connect(&canvas_, &BoardCanvas::relaidOut, this, &QuestionView::layOutOptions);
+    canvas_.governTexts({questionLabel, explanationLabel, materialLabel, optionRows[0], optionRows[1], optionRows[2],
+                         optionRows[3], optionRows[4]});
+    connect(&canvas_, &BoardCanvas::relaidOut, this, &QuestionView::relayOut);
+}
+
+void QuestionView::relayOut() {
+    if (showsCase())
+        layOutCase();
+    layOutOptions();
+}
+
+void QuestionView::showCase(const CaseText& text, double top) {
+    materialLabel->setText(breakableText(text.material));
+    questionLabel->setText(breakableText(text.ask));
+    caseTop_ = top;
+    materialFrame->show();
+    materialArea->show();
+    materialArea->verticalScrollBar()->setValue(0);
+    layOutCase();
+}
+
+void QuestionView::leaveCase() {
+    caseTop_ = -1;
+    materialFrame->hide();
+    materialArea->hide();
+    const double ux = canvas_.unitsPerTwipX(), uy = canvas_.unitsPerTwipY();
+    const auto designed = [&](const TwipRect& r) {
+        return QRectF(r.left * ux, r.top * uy, r.width * ux, r.height * uy);
+    };
+    canvas_.place(questionFrame, designed(design_.frame));
+    canvas_.place(questionArea, designed(design_.question));
+}
+
+// The material as tall as its text at the present width and size, within the
+// room that the ask and kCaseOptionRows option rows leave; the ask as tall as
+// its text; the options from below the ask to their designed bottom.
+void QuestionView::layOutCase() {
+    const double ux = canvas_.unitsPerTwipX(), uy = canvas_.unitsPerTwipY();
+    const double pxPerUnit = std::max(canvas_.scaleY(), 1e-6);
+    const double pad = kCasePad * uy, gap = kCaseGap * uy;
+    const int textWidth = std::max(1, rounded(design_.question.width * ux * canvas_.scaleX()));
+    const double line = questionLabel->fontMetrics().lineSpacing() / pxPerUnit;
+    const double ask = std::max(line, questionLabel->heightForWidth(textWidth) / pxPerUnit);
+    const double optionRows = (design_.optionTops[1] - design_.optionTops[0]) * kCaseOptionRows * uy;
+    const double room = design_.optionBottom * uy - caseTop_ - 4 * pad - 2 * gap - ask - optionRows;
+    const double material =
+        std::clamp(materialLabel->heightForWidth(textWidth) / pxPerUnit + 1, line, std::max(line, room));
+    const double frameX = design_.frame.left * ux, frameW = design_.frame.width * ux;
+    const double textX = design_.question.left * ux, textW = design_.question.width * ux;
+    canvas_.place(materialFrame, {frameX, caseTop_, frameW, material + 2 * pad});
+    canvas_.place(materialArea, {textX, caseTop_ + pad, textW, material});
+    const double askTop = caseTop_ + material + 2 * pad + gap;
+    canvas_.place(questionFrame, {frameX, askTop, frameW, ask + 2 * pad});
+    canvas_.place(questionArea, {textX, askTop + pad, textW, ask});
+    setOptionTop(askTop + ask + 2 * pad + gap);
 }
 
 void QuestionView::setQuestionText(const QString& text) { questionLabel->setText(breakableText(text)); }
@@ -210,9 +299,10 @@ void QuestionView::setRowColour(int k, RowColour colour) {
 
 void QuestionView::applyColours(const SessionState& s) {
     colours_ = &s;
-    for (QWidget* w : std::initializer_list<QWidget*>{questionLabel, questionFrame})
+    for (QWidget* w : std::initializer_list<QWidget*>{questionLabel, questionFrame, materialLabel, materialFrame})
         setBackColour(w, static_cast<quint32>(s.colours.TMcolor));
     setTextColour(questionLabel, static_cast<quint32>(s.colours.ColorTz));
+    setTextColour(materialLabel, static_cast<quint32>(s.colours.ColorTz));
     setTextColour(explanationLabel, static_cast<quint32>(s.colours.ColorJz));
     for (int k = 0; k < 5; ++k) {
         const auto i = static_cast<size_t>(k);

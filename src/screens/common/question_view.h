@@ -47,6 +47,29 @@ void setTextColour(QWidget* w, quint32 bgr);
 // within its place instead of running past the edge.
 QString breakableText(const QString& text);
 
+// Where the boards put a case, in canvas units: the header row at the top
+// and the material below it, or below the header row's usual place when a
+// picture fills the top of the board.
+inline constexpr double kCaseHeaderTop = 120;
+inline constexpr double kCaseMaterialTop = 540;
+inline constexpr double kCaseMaterialBelowPicture = 2700;
+
+// A case question's text parted into the case's material (the same in every
+// sub-question of the case) and the sub-question's own ask.
+struct CaseText {
+    QString material; // empty when the text does not part: it shows whole
+    QString ask;
+};
+// The material runs through the line that starts with "要求" (the case's
+// closing instruction, "要求：根据上述资料……"), or else up to the last line that
+// starts with a sub-question number "（n）" (the material's own items are
+// numbered too, so only the last counts); the rest is the ask. A text with
+// neither, or with nothing on one side, does not part. Line breaks are kept.
+CaseText splitCaseText(const QString& text);
+// The parts of `text`, the decoded question of `row`: split when the row
+// belongs to a case (a casekey), whole otherwise.
+CaseText caseTextOf(const Recordset& row, const QString& text);
+
 // The option captions of a row as its answer style shows them: "A、…" to
 // "D、…" and "E、…" when the row has an E, or the two fixed answers.
 QStringList optionCaptions(AnswerStyle style, const Recordset& row);
@@ -69,8 +92,21 @@ public:
     std::array<Label*, 5> optionRows;
     QScrollArea* explanationArea;
     Label* explanationLabel; // inside explanationArea
+    // A case's material, in its own pane above the ask; hidden for other questions.
+    Label* materialFrame;
+    QScrollArea* materialArea;
+    Label* materialLabel; // inside materialArea
 
     void setQuestionText(const QString& text);
+    // A case question: the material in its pane from `top` (canvas units)
+    // down, as tall as its text needs while the ask and two option rows still
+    // fit above the controls (longer material scrolls), the ask in the question
+    // panel below it and the options below that. The view follows resizes and
+    // text sizes until leaveCase().
+    void showCase(const CaseText& text, double top);
+    // Hides the material pane and puts the question panel back at its designed place.
+    void leaveCase();
+    bool showsCase() const { return caseTop_ >= 0; }
     void setExplanation(const QString& text);
     // Shows the rows of the captions, with option buttons or tick boxes as the
     // style asks, unchosen and plain; the other rows are hidden.
@@ -101,6 +137,8 @@ private:
         int height = 0;
     };
     int layOutRows(int width);
+    void layOutCase();
+    void relayOut();
     int textHeightOf(int k, int width);
 
     QWidget* board_;
@@ -112,6 +150,7 @@ private:
     // The background each row was last given; -1 when it must be set again.
     std::array<qint64, 5> rowBacks_{-1, -1, -1, -1, -1};
     const SessionState* colours_ = nullptr;
+    double caseTop_ = -1; // where the material pane begins while a case shows
 };
 
 // The learner's keys on an answer board: A–E and 1–5 choose an option, Enter

@@ -217,13 +217,22 @@ void ExamBoard::applyColours() {
     answerSheet->applyColours(s);
 }
 
+// Short and tall keep the question text in its panel; a case's material
+// takes the place of the studio title (below a picture, when it has one) with
+// the header row above it, and the ask and options below.
 void ExamBoard::applyPlacement(Placement placement) {
     const bool tall = placement == Placement::Tall;
+    const bool caseOnTop = placement == Placement::Case && picturePane->isHidden();
+    const double headerTop = tall ? kTallHeaderTop : caseOnTop ? kCaseHeaderTop : kShortHeaderTop;
     canvas_->setHeight(picturePane, tall ? 5000 : 2075.468);
-    canvas_->setTop(countdownLabel, tall ? kTallHeaderTop : kShortHeaderTop);
-    canvas_->setTop(timeWarningLabel, tall ? kTallHeaderTop : kShortHeaderTop);
-    canvas_->setTop(headerLabel, tall ? kTallHeaderTop : kShortHeaderTop);
-    canvas_->setTop(markBox, tall ? kTallHeaderTop : 2302.709);
+    canvas_->setTop(countdownLabel, headerTop);
+    canvas_->setTop(timeWarningLabel, headerTop);
+    canvas_->setTop(headerLabel, headerTop);
+    canvas_->setTop(markBox, tall ? headerTop : headerTop - 10);
+    studioLabel->setVisible(!caseOnTop);
+    if (placement == Placement::Case)
+        return; // the view places the material, the ask and the options
+    view_->leaveCase();
     view_->setOptionTop(tall ? kTallOptionTop : view_->designedOptionTop());
 }
 
@@ -258,9 +267,16 @@ void ExamBoard::render(bool withPicture) {
     // A type the board does not know: its text without choices, so that
     // nothing of the question before stays on screen or is recorded for it.
     headerLabel->setText((type ? caption(type->examTitle) : QStringLiteral("其他题型")) + suffix);
-    applyPlacement(type && type->tallText ? Placement::Tall : Placement::Short);
-    view_->setQuestionText(QString::number(position) + QStringLiteral("、") +
-                           DecodeText(fieldText(rs, "tm"), s.questionKey));
+    const QString number = QString::number(position) + QStringLiteral("、");
+    const CaseText parts = caseTextOf(rs, DecodeText(fieldText(rs, "tm"), s.questionKey));
+    if (!parts.material.isEmpty()) {
+        applyPlacement(Placement::Case);
+        view_->showCase({parts.material, number + parts.ask},
+                        picturePane->isHidden() ? kCaseMaterialTop : kCaseMaterialBelowPicture);
+    } else {
+        applyPlacement(type && type->tallText ? Placement::Tall : Placement::Short);
+        view_->setQuestionText(number + parts.ask);
+    }
     if (type)
         view_->showOptions(type->answeredBy, optionCaptions(type->answeredBy, rs));
     else

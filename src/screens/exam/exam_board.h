@@ -110,7 +110,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Placement { Short, Tall };
+    enum class Placement { Short, Tall, Case };
     void buildControls();
     void connectControls();
     void render(bool withPicture);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace quillon {
@@ -56,6 +58,64 @@ void clearFlags(SessionState& s, Platform& platform) {
     s.sessionRs.reset();
     platform.random.reseed();
     bankOf(s).clearFlags();
+}
+
+// The units of a draw by their size (rows), for telling which totals whole units can make.
+using SizeCounts = std::map<size_t, size_t>;
+
+// True when whole units, at most `counts[size]` of each size, can make exactly `total` rows.
+bool canMake(size_t total, const SizeCounts& counts) {
+    std::vector<char> made(total + 1, 0);
+    made[0] = 1;
+    for (const auto& [size, n] : counts)
+        for (size_t copy = 0; copy < n && copy * size < total; ++copy)
+            for (size_t t = total; t >= size; --t)
+                made[t] = made[t] || made[t - size];
+    return made[total] != 0;
+}
+
+// Draws whole cases (and rows without a case, one by one) of type `tx` into
+// the mock exam. A case is never split and the section never runs over its
+// count, so the paper is never worth more points than its settings say: it
+// takes exactly `wanted` rows whenever whole units of the type can make that
+// number, else the largest number below it that they can make (its total
+// then counts only the questions drawn). Each draw is uniform over the units
+// not yet drawn whose taking still lets the rest reach that number; when the
+// cases are of one size and the count is a multiple of it, that is every
+// case not yet drawn. Rows without a case draw as before: one per random
+// number, uniform over the rows left, in the store's order.
+void drawWholeUnits(QuestionBank& bank, int tx, int wanted, RandomService& random) {
+    std::vector<DrawUnit> undrawn = bank.undrawnUnits(tx);
+    SizeCounts sizes;
+    for (const DrawUnit& u : undrawn)
+        ++sizes[u.size()];
+    size_t left = static_cast<size_t>(wanted);
+    while (left > 0 && !canMake(left, sizes))
+        --left;
+    while (left > 0) {
+        // The sizes a draw may take now, and how many undrawn units have one.
+        std::set<size_t> fitting;
+        size_t choices = 0;
+        for (auto& [size, n] : sizes) {
+            if (n == 0 || size > left)
+                continue;
+            --n;
+            if (canMake(left - size, sizes)) {
+                fitting.insert(size);
+                choices += n + 1;
+            }
+            ++n;
+        }
+        const auto k = std::min(static_cast<size_t>(static_cast<double>(choices) * random.next()), choices - 1);
+        size_t seen = 0;
+        auto pick = std::find_if(undrawn.begin(), undrawn.end(),
+                                 [&](const DrawUnit& u) { return fitting.count(u.size()) && seen++ == k; });
+        for (qint64 rowid : *pick)
+            bank.flagRow(rowid);
+        --sizes[pick->size()];
+        left -= pick->size();
+        undrawn.erase(pick);
+    }
 }
 
 } // namespace
@@ -155,23 +215,15 @@ SessionBuild BuildMockExam(SessionState& s, Platform& platform) {
             clearFlags(s, platform);
             for (const QuestionTypeInfo& t : kQuestionTypes) {
                 const int wanted = countOf(s, t);
-                if (wanted <= 0)
-                    continue;
-                // The rows of the type not yet drawn, read once in the store's
-                // order; each draw takes one of those left, uniformly, and keeps
-                // the others in order, as a fresh cursor over them would.
-                std::vector<qint64> undrawn = bank.unflaggedRows(t.code);
-                // Fewer rows than asked for: the exam takes what there is.
-                for (int i = 0; i < wanted && !undrawn.empty(); ++i) {
-                    const int left = static_cast<int>(undrawn.size());
-                    const int k = std::min(static_cast<int>(left * platform.random.next()), left - 1);
-                    bank.flagRow(undrawn[static_cast<size_t>(k)]);
-                    undrawn.erase(undrawn.begin() + k);
-                }
+                if (wanted > 0)
+                    drawWholeUnits(bank, t.code, wanted, platform.random);
             }
             draw.commit();
         }
-        return openExamRows(s);
+        const Screen board = openExamRows(s);
+        // The paper as drawn: fewer questions when whole cases could not make a count.
+        s.plannedCount = s.questionCount;
+        return board;
     });
 }
 

@@ -24,7 +24,8 @@ struct SessionBuild {
 // flags of the bank as they were.
 
 // A practice of every question of the ticked types under the chosen chapter
-// or paper and history filter, easiest-known first within each type, on the
+// or paper and history filter, easiest-known first within each type (a
+// case's sub-questions together, in order), on the
 // wide practice board when indefinite or case questions are in it, else on
 // the compact one.
 SessionBuild BuildPractice(SessionState& state);
@@ -35,7 +36,11 @@ SessionBuild BuildPracticeRedo(SessionState& state);
 // A chapter test of the selected questions on the exam board.
 SessionBuild BuildChapterTest(SessionState& state, Platform& platform);
 // The mock exam: for each type, the configured number of rows drawn from the
-// whole bank without replacement, every draw uniform over the rows not yet drawn.
+// whole bank without replacement, a case always whole with its sub-questions
+// together and in order; every draw is uniform over the rows (or cases) not
+// yet drawn. When whole cases cannot make a type's count, the type gets the
+// largest number below it that they can make, and `plannedCount` becomes the
+// number of questions drawn.
 SessionBuild BuildMockExam(SessionState& state, Platform& platform);
 // Every question of paper `paper` as an exam; the type counts become those
 // of the paper's rows.
