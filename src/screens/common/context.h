@@ -27,6 +27,7 @@ enum class Screen {
     ResultSheet,
     ColourScheme,
     QuestionEditor,
+    StudyStats,
 };
 
 class Navigator {

@@ -4,6 +4,7 @@
 #include "core/question_types.h"
 #include "core/store.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -113,6 +114,34 @@ SessionBuild BuildReadThrough(SessionState& s) {
         if (s.questionCount == 0)
             throw StoreError(QStringLiteral("所选范围内没有试题。"));
         return Screen::ReadThroughBoard;
+    });
+}
+
+SessionBuild BuildPracticeOfQuestions(SessionState& s, const std::vector<qint64>& rowids) {
+    return attempt([&] {
+        if (rowids.empty())
+            throw StoreError(QStringLiteral("没有可练习的试题。"));
+        QuestionBank bank = bankOf(s);
+        s.sessionRs.reset();
+        {
+            Transaction flags(*s.bankDb);
+            bank.clearFlags();
+            for (qint64 rowid : rowids)
+                bank.flagRow(rowid);
+            flags.commit();
+        }
+        s.firstRightCount = 0;
+        s.redoPass = false;
+        s.sessionRs = bank.flaggedRows(SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
+        if (s.sessionRs->eof()) {
+            s.sessionRs.reset();
+            throw StoreError(QStringLiteral("这些试题已不在题库中，无法组织练习。"));
+        }
+        s.questionCount = loadSession(s);
+        s.wideBoard = std::any_of(s.questionTypes.begin(), s.questionTypes.end(), [](int tx) {
+            return tx == static_cast<int>(QuestionType::Indefinite) || tx == static_cast<int>(QuestionType::Case);
+        });
+        return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
     });
 }
 
