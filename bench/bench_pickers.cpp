@@ -1,6 +1,7 @@
-// Speed of a picker refresh (the five type counts after a choice) and of the
-// mock exam's random draw, on a 20,000-question bank kept once in an
-// encrypted store and once in a plain, unkeyed SQLite file of the same data.
+// Speed of a picker refresh (the five type counts after a choice), of the
+// wrong-answer book's count and of the mock exam's random draw, on a
+// 20,000-question bank kept once in an encrypted store and once in a plain,
+// unkeyed SQLite file of the same data.
 #include "fakeplatform.h"
 
 #include "core/codec.h"
@@ -58,6 +59,8 @@ void fillBank(Connection& db) {
             {i, encoded, encoded, type, 1 + static_cast<int>(rng.bounded(16)), 1 + static_cast<int>(rng.bounded(20)),
              rng.bounded(20) == 0 ? 1 : 0, sel, right, caseKey});
     }
+    // The wrong-answer book as an upgrade fills it: every question with a wrong answer.
+    db.execute(QStringLiteral("update big set wrongbook=1 where selnum>rightnum"));
     tx.commit();
 }
 
@@ -128,6 +131,20 @@ void BM_PickerRefreshWholeBank(benchmark::State& state) {
     state.SetLabel(keyed ? "encrypted filter 4" : "plain filter 4");
 }
 BENCHMARK(BM_PickerRefreshWholeBank)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The wrong-answer book's count of the five types under chapter 3 or paper
+// 3, as a picker runs it after a choice.
+void BM_WrongBookCount(benchmark::State& state) {
+    const bool keyed = state.range(0) != 0;
+    const bool paper = state.range(1) != 0;
+    auto db = openBank(keyed);
+    QuestionBank bank(*db, QStringLiteral("big"));
+    const Selection selection{.list = paper ? ListKind::Papers : ListKind::Chapters, .entry = 3};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bank.inBook(selection));
+    state.SetLabel((keyed ? "encrypted " : "plain ") + std::string(paper ? "paper 3" : "chapter 3"));
+}
+BENCHMARK(BM_WrongBookCount)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The draw of a 61-question mock exam (23 single, 10 multiple, 10 judge, 12
 // indefinite in whole cases, 6 case), up to the exam board being asked for.

@@ -1,6 +1,7 @@
 #include "practice_session.h"
 
 #include "codec.h"
+#include "question_bank.h"
 #include "question_types.h"
 #include "scoring.h"
 #include "session.h"
@@ -67,8 +68,11 @@ PracticeSession::Mark PracticeSession::answer(const QString& code) {
     ++s_.answeredCount;
     if (mark.right)
         ++s_.firstRightCount;
-    // The row's history is written at once (one write), before the learner can do anything else.
+    // The row's history is written at once (one write), before the learner can
+    // do anything else; its place in the wrong-answer book goes with it.
     try {
+        if (!s_.redoPass)
+            moveInBook(rs, mark.right);
         if (mark.right) {
             rs.setValue(QStringLiteral("havesel"), 0);
             rs.setValue(QStringLiteral("rightnum"), rs.value(QStringLiteral("rightnum")).toDouble() + 1);

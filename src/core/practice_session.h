@@ -33,7 +33,9 @@ public:
 
     // Records `code` ("2", "134") as the answer to the current row. A first
     // answer in this pass counts towards the rate and adds to the row's
-    // history at once; a repeated one changes the marks only.
+    // history at once; a repeated one changes the marks only. The first answer
+    // of the first pass also moves the row in the wrong-answer book (see
+    // question_bank.h); a redo pass's answers do not.
     Mark answer(const QString& code);
     // The answer given to the current row in this pass, if any.
     QString givenAnswer() const;

@@ -33,15 +33,24 @@ QString historyCondition(HistoryFilter filter) {
 
 QString listColumn(ListKind list) { return list == ListKind::Papers ? column::th : column::zh; }
 
-// " where tx=? [and zh|th=?] [history]" with its values.
-QString selectionWhere(const Selection& s, int tx, QVariantList& params) {
-    QString where = QStringLiteral(" where tx=?");
+// "tx=? [and zh|th=?] [history]" with its values.
+QString selectionCondition(const Selection& s, int tx, QVariantList& params) {
+    QString condition = QStringLiteral("tx=?");
     params << tx;
     if (s.entry != 0) {
-        where += QStringLiteral(" and %1=?").arg(listColumn(s.list));
+        condition += QStringLiteral(" and %1=?").arg(listColumn(s.list));
         params << s.entry;
     }
-    return where + historyCondition(s.history);
+    return condition + historyCondition(s.history);
+}
+
+QString selectionWhere(const Selection& s, int tx, QVariantList& params) {
+    return QStringLiteral(" where ") + selectionCondition(s, tx, params);
+}
+
+// " where tx=? [and zh|th=?] and wrongbook=1" with its values: no history filter.
+QString bookWhere(const Selection& s, int tx, QVariantList& params) {
+    return selectionWhere(Selection{.list = s.list, .entry = s.entry}, tx, params) + QStringLiteral(" and wrongbook=1");
 }
 
 // The rows of `table` under `where` (" where ...") in session order, as one
@@ -62,6 +71,27 @@ QString sessionSelect(const QString& table, const QString& where, SessionOrder o
 }
 
 } // namespace
+
+BookPlace bookPlaceAfter(BookPlace before, bool right) {
+    if (!right)
+        return {.inBook = true, .rightRun = 0};
+    if (!before.inBook)
+        return before;
+    const int run = std::max(before.rightRun, 0) + 1;
+    if (run >= kRightRunToLeaveBook)
+        return {};
+    return {.inBook = true, .rightRun = run};
+}
+
+void moveInBook(Recordset& rs, bool right) {
+    const BookPlace before{.inBook = rs.value(column::wrongbook).toInt() != 0,
+                           .rightRun = rs.value(column::rightrun).toInt()};
+    const BookPlace after = bookPlaceAfter(before, right);
+    if (after == before)
+        return;
+    rs.setValue(column::wrongbook, after.inBook ? 1 : 0);
+    rs.setValue(column::rightrun, after.rightRun);
+}
 
 QList<BankEntry> readBankList(Connection& db, const QString& subjectCode) {
     QList<BankEntry> banks;
@@ -103,15 +133,19 @@ int QuestionBank::entryTotal(ListKind list, int entry) {
     return count(QStringLiteral(" where %1=?").arg(listColumn(list)), {entry});
 }
 
-TypeCounts QuestionBank::available(const Selection& selection) {
+TypeCounts QuestionBank::countsPerType(const Selection& selection, WhereOf whereOf) {
     TypeCounts counts{};
     for (const QuestionTypeInfo& t : kQuestionTypes) {
         QVariantList params;
-        const QString where = selectionWhere(selection, t.code, params);
+        const QString where = whereOf(selection, t.code, params);
         counts[static_cast<size_t>(t.slot)] = count(where, params);
     }
     return counts;
 }
+
+TypeCounts QuestionBank::available(const Selection& selection) { return countsPerType(selection, selectionWhere); }
+
+TypeCounts QuestionBank::inBook(const Selection& selection) { return countsPerType(selection, bookWhere); }
 
 int QuestionBank::markedCount(Marks which) {
     return count(which == Marks::All ? QStringLiteral(" where bz=1") : QStringLiteral(" where tx<5 and bz=1"));
@@ -129,11 +163,15 @@ void QuestionBank::clearFlags() {
     db_.execute(QStringLiteral("update ") + table_ + QStringLiteral(" set havesel=0 where havesel>0 or havesel<0"));
 }
 
-void QuestionBank::flagSelection(const Selection& selection, int tx) {
+void QuestionBank::flagWhere(const Selection& selection, int tx, WhereOf whereOf) {
     QVariantList params;
-    const QString where = selectionWhere(selection, tx, params);
+    const QString where = whereOf(selection, tx, params);
     db_.execute(QStringLiteral("update ") + table_ + QStringLiteral(" set havesel=1") + where, params);
 }
+
+void QuestionBank::flagSelection(const Selection& selection, int tx) { flagWhere(selection, tx, selectionWhere); }
+
+void QuestionBank::flagInBook(const Selection& selection, int tx) { flagWhere(selection, tx, bookWhere); }
 
 std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx) {
     // Read from the draw index alone where the store has it (a large bank's rows
@@ -167,6 +205,19 @@ void QuestionBank::flagRow(qint64 rowid) {
 
 std::unique_ptr<Recordset> QuestionBank::flaggedRows(SessionOrder order, CursorType cursor, LockType lock) {
     return db_.openRecordset(sessionSelect(table_, QStringLiteral(" where havesel=1"), order), cursor, lock);
+}
+
+std::unique_ptr<Recordset> QuestionBank::selectedRows(const Selection& selection, const QList<int>& types) {
+    QStringList wheres;
+    QVariantList params;
+    for (int tx : types)
+        wheres << QStringLiteral("(") + selectionCondition(selection, tx, params) + QStringLiteral(")");
+    if (wheres.isEmpty())
+        wheres << QStringLiteral("0");
+    // Keyset and updatable: the learner's marks (bz) are written as they change.
+    return db_.openRecordset(QStringLiteral("select * from ") + table_ + QStringLiteral(" where ") +
+                                 wheres.join(QStringLiteral(" or ")) + QStringLiteral(" order by tx,id"),
+                             CursorType::Keyset, LockType::Optimistic, params);
 }
 
 std::unique_ptr<Recordset> QuestionBank::paperRows(int paper) {

@@ -64,6 +64,35 @@ QList<BankEntry> readBankList(Connection& db, const QString& subjectCode);
 // The captions of the chapters or papers listed under `listKey`, in order.
 QStringList readListCaptions(Connection& db, const QString& listKey);
 
+// The wrong-answer book (错题本).
+//
+// A session is one practice, one chapter test, one mock exam or one paper
+// exam. A practice's redo pass over the questions not yet right belongs to the
+// practice it follows. Each session gives a question at most one answer that
+// moves the book: its first answer in a practice's first pass, or the answer
+// handed in with an exam (an exam scores once, however often it is handed in
+// again from the result sheet). That answer
+//  - when wrong, puts the question in the book (wrongbook 1) with rightrun 0,
+//    or, when it is in the book already, sets rightrun back to 0;
+//  - when right while the question is in the book, adds one to rightrun; the
+//    question leaves the book (wrongbook 0, rightrun 0) once rightrun reaches
+//    kRightRunToLeaveBook, that is after right first answers in that many
+//    sessions in a row after the one that put it there;
+//  - when right while the question is not in the book, changes nothing.
+inline constexpr int kRightRunToLeaveBook = 2;
+
+struct BookPlace {
+    bool inBook = false;
+    int rightRun = 0;
+    bool operator==(const BookPlace&) const = default;
+};
+// Where one session's answer leaves a question.
+BookPlace bookPlaceAfter(BookPlace before, bool right);
+// Sets wrongbook and rightrun of the current row of `rs` after one session's
+// answer. They are written with the row's next update(), in the same
+// statement as selnum and rightnum.
+void moveInBook(Recordset& rs, bool right);
+
 // The order a session's rows come in. The sub-questions of a case (rows of
 // one type with the same casekey) always follow each other, by id, which is
 // their order in the source; the case takes the place its weakest
@@ -92,6 +121,10 @@ public:
     // The questions of each type under the selection.
     TypeCounts available(const Selection& selection);
 
+    // The questions of each type in the wrong-answer book under the chosen
+    // chapter or paper (the history filter does not apply: the book is one).
+    TypeCounts inBook(const Selection& selection);
+
     // Marked questions: all of them, or only those a deletion takes (single,
     // multiple and judge: indefinite and case questions stay with their cases).
     enum class Marks { All, Deletable };
@@ -105,13 +138,22 @@ public:
     // The rows of type `tx` not yet flagged, by rowid, as units of a draw:
     // every case whole, in the order of its first row.
     std::vector<DrawUnit> undrawnUnits(int tx);
+    // Flags the questions of type `tx` in the wrong-answer book under the chosen chapter or paper.
+    void flagInBook(const Selection& selection, int tx);
     void flagRow(qint64 rowid);
     std::unique_ptr<Recordset> flaggedRows(SessionOrder order, CursorType cursor, LockType lock);
+    // The questions of the types `types` under the selection, by type and id,
+    // read without flagging them: a read-through writes nothing but marks.
+    std::unique_ptr<Recordset> selectedRows(const Selection& selection, const QList<int>& types);
     // Every row of paper `paper`, by type and id.
     std::unique_ptr<Recordset> paperRows(int paper);
 
 private:
     int count(const QString& where, const QVariantList& params = {});
+    // " where ..." of the selection and one type, with its values.
+    using WhereOf = QString (*)(const Selection& selection, int tx, QVariantList& params);
+    TypeCounts countsPerType(const Selection& selection, WhereOf whereOf);
+    void flagWhere(const Selection& selection, int tx, WhereOf whereOf);
 
     Connection& db_;
     QString table_;

@@ -1,5 +1,6 @@
 #include "scoring.h"
 
+#include "question_bank.h"
 #include "question_types.h"
 #include "score_book.h"
 #include "session.h"
@@ -129,8 +130,10 @@ void UpdateHistoryCounters(SessionState& state) {
             if (!given.isEmpty()) {
                 rs.setValue(QStringLiteral("selnum"), rs.value(QStringLiteral("selnum")).toDouble() + 1);
                 ++answered;
-                if (given == state.correctAnswers[i])
+                const bool right = given == state.correctAnswers[i];
+                if (right)
                     rs.setValue(QStringLiteral("rightnum"), rs.value(QStringLiteral("rightnum")).toDouble() + 1);
+                moveInBook(rs, right);
             }
             rs.moveNext();
         }

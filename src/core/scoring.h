@@ -48,8 +48,9 @@ bool isPartlyRight(int tx, const QString& given, const QString& key);
 bool earnsPartialCreditAt(const SessionState& state, int pos);
 
 // Adds the answers of a handed-in exam or test to selnum and rightnum of the
-// session's rows and counts them in answeredCount, all in one transaction:
-// every counter is written or none. Leaves sessionRs on its first row.
+// session's rows, moves them in the wrong-answer book (question_bank.h) and
+// counts them in answeredCount, all in one transaction: every counter is
+// written or none. Leaves sessionRs on its first row.
 void UpdateHistoryCounters(SessionState& state);
 
 // Appends one row to the score history and resets answeredCount. Never throws:

@@ -114,6 +114,9 @@ struct SessionState {
     int firstRightCount = 0;
     int firstTryCount = 0;
     bool alreadyAnswered = false;
+    // True during a practice's redo pass: its answers count in the history
+    // (selnum, rightnum) but do not move the wrong-answer book.
+    bool redoPass = false;
     int answeredCount = 0;
     double score = 0;
     double correctedScore = 0;

@@ -5,6 +5,7 @@
 #include "platform/form.h"
 #include "screens/boards/compact_practice_board.h"
 #include "screens/boards/practice_board.h"
+#include "screens/boards/read_through_board.h"
 #include "screens/custom/colour_scheme.h"
 #include "screens/custom/question_editor.h"
 #include "screens/exam/exam_board.h"
@@ -69,6 +70,8 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new PracticeBoard(ctx_);
     case Screen::CompactPracticeBoard:
         return new CompactPracticeBoard(ctx_);
+    case Screen::ReadThroughBoard:
+        return new ReadThroughBoard(ctx_);
     case Screen::ExamBoard:
         return new ExamBoard(ctx_);
     case Screen::ResultSheet:

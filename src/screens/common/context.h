@@ -22,6 +22,7 @@ enum class Screen {
     ExamSettings,
     PracticeBoard,        // the wide practice board, with picture pane (indefinite and case questions)
     CompactPracticeBoard, // the practice board for single, multiple and judge questions only
+    ReadThroughBoard,     // 背题: the chosen questions with their answers and explanations, nothing counted
     ExamBoard,
     ResultSheet,
     ColourScheme,

@@ -128,7 +128,7 @@ void LoadAnswerKey(SessionState& s) {
         s.questionTypes[pos - 1] = s.sessionRs->value(column::tx).toInt();
 }
 
-SessionBuild BuildPractice(SessionState& s) {
+SessionBuild BuildPracticeOver(SessionState& s, const std::function<void(QuestionBank&, int tx)>& flagType) {
     return attempt([&] {
         QuestionBank bank = bankOf(s);
         bool wide = false;
@@ -140,16 +140,40 @@ SessionBuild BuildPractice(SessionState& s) {
             for (const QuestionTypeInfo& t : kQuestionTypes) {
                 if (countOf(s, t) <= 0)
                     continue;
-                bank.flagSelection(s.selection, t.code);
+                flagType(bank, t.code);
                 wide = wide || t.type == QuestionType::Indefinite || t.type == QuestionType::Case;
             }
             flags.commit();
         }
         s.wideBoard = wide;
         s.firstRightCount = 0;
+        s.redoPass = false;
         s.sessionRs = bank.flaggedRows(SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
         s.questionCount = loadSession(s);
         return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
+    });
+}
+
+SessionBuild BuildPractice(SessionState& s) {
+    return BuildPracticeOver(s, [&s](QuestionBank& bank, int tx) { bank.flagSelection(s.selection, tx); });
+}
+
+SessionBuild BuildWrongBookPractice(SessionState& s) {
+    return BuildPracticeOver(s, [&s](QuestionBank& bank, int tx) { bank.flagInBook(s.selection, tx); });
+}
+
+SessionBuild BuildReadThrough(SessionState& s) {
+    return attempt([&] {
+        QList<int> types;
+        for (const QuestionTypeInfo& t : kQuestionTypes)
+            if (countOf(s, t) > 0)
+                types << t.code;
+        s.sessionRs.reset();
+        s.sessionRs = bankOf(s).selectedRows(s.selection, types);
+        s.questionCount = loadSession(s);
+        if (s.questionCount == 0)
+            throw StoreError(QStringLiteral("所选范围内没有试题。"));
+        return Screen::ReadThroughBoard;
     });
 }
 
@@ -167,6 +191,7 @@ SessionBuild BuildPracticeOfQuestions(SessionState& s, const std::vector<qint64>
             flags.commit();
         }
         s.firstRightCount = 0;
+        s.redoPass = false;
         s.sessionRs = bank.flaggedRows(SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
         if (s.sessionRs->eof()) {
             s.sessionRs.reset();
@@ -186,6 +211,7 @@ SessionBuild BuildPracticeRedo(SessionState& s) {
         s.sessionRs = bankOf(s).flaggedRows(SessionOrder::TypeAndId, CursorType::Static, LockType::Pessimistic);
         loadSession(s);
         s.questionCount = firstPassCount;
+        s.redoPass = true;
         return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
     });
 }

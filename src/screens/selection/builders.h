@@ -6,11 +6,14 @@
 
 #include "screens/common/context.h"
 
+#include <functional>
 #include <vector>
 
 class QWidget;
 
 namespace quillon {
+
+class QuestionBank;
 
 // What a builder made: the board for the session, or why there is none.
 struct SessionBuild {
@@ -29,9 +32,21 @@ struct SessionBuild {
 // wide practice board when indefinite or case questions are in it, else on
 // the compact one.
 SessionBuild BuildPractice(SessionState& state);
+// A practice like BuildPractice over the rows that `flagType` flags for each
+// type with a count above 0 (inside the transaction that cleared the old
+// flags), for builders of other question sets.
+SessionBuild BuildPracticeOver(SessionState& state, const std::function<void(QuestionBank&, int tx)>& flagType);
+// A practice of the questions in the wrong-answer book under the chosen
+// chapter or paper, of the types with a count above 0; the history filter
+// does not apply. Boards and order as BuildPractice.
+SessionBuild BuildWrongBookPractice(SessionState& state);
+// A read-through (背题) of the questions of the types with a count above 0
+// under the chosen chapter or paper and history filter, by type and id, on
+// the read-through board. It flags nothing and writes nothing.
+SessionBuild BuildReadThrough(SessionState& state);
 // A redo pass over the rows still flagged (not yet answered right at the first
-// try), by type and id. `questionCount` keeps the first pass's total so that
-// the board's rates stay relative to it; the answer arrays fit the new rows.
+// try), by type and id; its answers do not move the wrong-answer book (`redoPass`). `questionCount` keeps the first
+// pass's total so that the board's rates stay relative to it; the answer arrays fit the new rows.
 SessionBuild BuildPracticeRedo(SessionState& state);
 // A chapter test of the selected questions on the exam board.
 SessionBuild BuildChapterTest(SessionState& state, Platform& platform);

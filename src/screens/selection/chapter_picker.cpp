@@ -23,7 +23,10 @@ ChapterPicker::ChapterPicker(AppContext& ctx)
                            .list = ListKind::Chapters,
                            .shownTotalText = QStringLiteral("所选章节总题数"),
                            .caseTickedAtStart = false,
-                           .publishCounts = true}) {
+                           .publishCounts = true,
+                           .bookCount = {5640, 5940, 3615, 300},
+                           .bookPractice = {5640, 6300, 1695, 555},
+                           .readThrough = {7440, 6300, 1695, 555}}) {
     FormBuilder ui(this);
     const Look command{.font = QStringLiteral("宋体"), .points = 12, .back = kCommandBack};
     mockExamButton =

@@ -24,7 +24,10 @@ PaperPicker::PaperPicker(AppContext& ctx)
                            .list = ListKind::Papers,
                            .shownTotalText = QStringLiteral("左侧所选总题数"),
                            .caseTickedAtStart = true,
-                           .publishCounts = false}) {
+                           .publishCounts = false,
+                           .bookCount = {5520, 5820, 3735, 300},
+                           .bookPractice = {360, 6360, 1275, 735},
+                           .readThrough = {1755, 6360, 1275, 735}}) {
     FormBuilder ui(this);
     const Look command{.font = QStringLiteral("宋体"), .points = 12, .back = kCommandBack};
     paperExamButton =

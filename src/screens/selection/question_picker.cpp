@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 
@@ -18,6 +19,7 @@ namespace {
 constexpr quint32 kGreen = 0x0000FF00;
 constexpr quint32 kOptionBack = 0x008080FF;
 constexpr quint32 kFilterFrameBack = 0x0062E3AC;
+constexpr quint32 kBookButtonBack = 0x0080FF80;
 
 constexpr int kClientWidth = 9375;
 constexpr int kListTop = 720;
@@ -101,6 +103,19 @@ QuestionPicker::QuestionPicker(AppContext& ctx, const Layout& layout) : ctx_(ctx
         typeBoxes[static_cast<size_t>(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this, i] { typeBoxClicked(i); });
     }
+
+    const Look bookLook{.font = QStringLiteral("宋体"), .points = 10.5, .back = kBookButtonBack};
+    bookCountLabel = ui.label(QStringLiteral("bookCountLabel"), layout_.bookCount,
+                              {.font = QStringLiteral("宋体"), .points = 12, .fore = kRed, .align = Qt::AlignLeft});
+    bookPracticeButton =
+        ui.button(QStringLiteral("bookPracticeButton"), layout_.bookPractice, bookLook, QStringLiteral("错题本练习"));
+    readThroughButton =
+        ui.button(QStringLiteral("readThroughButton"), layout_.readThrough, bookLook, QStringLiteral("背题模式"));
+    bookPracticeButton->setToolTip(
+        QStringLiteral("练习所选章节、题型中错题本里的试题；连续两次练习首次就答对的题目离开错题本"));
+    readThroughButton->setToolTip(QStringLiteral("逐题查看所选试题的答案和解析，不计做题次数，不记成绩"));
+    connect(bookPracticeButton, &QPushButton::clicked, this, &QuestionPicker::wrongBookPractice);
+    connect(readThroughButton, &QPushButton::clicked, this, &QuestionPicker::readThrough);
 
     backPicture = ui.picture(QStringLiteral("backPicture"), {8640, layout_.backTop, 480, 480}, pictures::backArrow());
     backPicture->setCursor(pictures::linkCursor());
@@ -250,8 +265,10 @@ void QuestionPicker::applyEntry(int entry) {
     chosen.entry = entry;
     const int shownTotal = entry == 0 ? bankTotal_ : bank().entryTotal(layout_.list, entry);
     const TypeCounts counts = bank().available(chosen);
+    const TypeCounts book = bank().inBook(chosen);
 
     entry_ = entry;
+    inBook_ = book;
     s.selection = chosen;
     entryButtons[entry]->setChecked(true);
     filterLabels[0]->setText(layout_.shownTotalText + inBrackets(shownTotal));
@@ -260,6 +277,7 @@ void QuestionPicker::applyEntry(int entry) {
     s.chapterLabel = caption;
     showCounts(counts);
     refreshSelectedTotal();
+    showBookTotal();
 }
 
 void QuestionPicker::applyFilter(int filter) {
@@ -300,6 +318,19 @@ void QuestionPicker::typeBoxClicked(int box) {
     const size_t i = static_cast<size_t>(box);
     selectedTotal_ += typeBoxes[i]->isChecked() ? available_[i] : -available_[i];
     selectedTotalLabel->setText(QStringLiteral("当前您挑选的试题数为：") + inBrackets(selectedTotal_));
+    showBookTotal();
+}
+
+int QuestionPicker::bookTotal() const {
+    int total = 0;
+    for (size_t i = 0; i < typeBoxes.size(); ++i)
+        if (typeBoxes[i]->isChecked())
+            total += inBook_[i];
+    return total;
+}
+
+void QuestionPicker::showBookTotal() {
+    bookCountLabel->setText(QStringLiteral("错题本中所选试题：") + inBrackets(bookTotal()));
 }
 
 void QuestionPicker::recountAll() {
@@ -310,11 +341,13 @@ void QuestionPicker::recountAll() {
     masteredTotal_ = chosen.masteredTotal();
     const int shownTotal = entry_ == 0 ? bankTotal_ : chosen.entryTotal(layout_.list, entry_);
     const TypeCounts counts = chosen.available(s.selection);
+    inBook_ = chosen.inBook(s.selection);
     updateCaption();
     entryLabels[0]->setText(QStringLiteral("全部试题") + inBrackets(bankTotal_));
     filterLabels[0]->setText(layout_.shownTotalText + inBrackets(shownTotal));
     showCounts(counts);
     refreshSelectedTotal();
+    showBookTotal();
 }
 
 TypeCounts QuestionPicker::tickedCounts() const {
@@ -326,14 +359,19 @@ TypeCounts QuestionPicker::tickedCounts() const {
 
 bool QuestionPicker::orderSession(const QString& mode, bool mockExam, const QString& refusalTitle,
                                   const std::function<SessionBuild()>& build) {
+    return orderSessionOf(tickedCounts(), mode, mockExam, refusalTitle, QStringLiteral("题目数量不能为零！"), build);
+}
+
+bool QuestionPicker::orderSessionOf(const TypeCounts& counts, const QString& mode, bool mockExam,
+                                    const QString& refusalTitle, const QString& emptyText,
+                                    const std::function<SessionBuild()>& build) {
     SessionState& s = ctx_.state;
-    const TypeCounts counts = tickedCounts();
     int sum = 0;
     for (int c : counts)
         sum += c;
     // Refused before anything changes: the exam settings' counts stay those of the settings row.
     if (sum <= 0) {
-        ctx_.platform.messages.show(this, refusalTitle, QStringLiteral("题目数量不能为零！"));
+        ctx_.platform.messages.show(this, refusalTitle, emptyText);
         return false;
     }
     const SavedSelection saved(s);
@@ -355,6 +393,19 @@ bool QuestionPicker::orderSession(const QString& mode, bool mockExam, const QStr
     }
     close();
     return true;
+}
+
+void QuestionPicker::wrongBookPractice() {
+    TypeCounts counts{};
+    for (size_t i = 0; i < typeBoxes.size(); ++i)
+        counts[i] = typeBoxes[i]->isChecked() ? inBook_[i] : 0;
+    orderSessionOf(counts, QStringLiteral("错题本练习"), false, ctx_.state.studioTitle,
+                   QStringLiteral("所选范围内错题本是空的。"), [this] { return BuildWrongBookPractice(ctx_.state); });
+}
+
+void QuestionPicker::readThrough() {
+    orderSession(QStringLiteral("背题模式"), false, ctx_.state.studioTitle,
+                 [this] { return BuildReadThrough(ctx_.state); });
 }
 
 MessageAnswer QuestionPicker::say(const QString& text, MessageButtons buttons, MessageIcon icon) {

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QFrame;
+class QPushButton;
 class QRadioButton;
 class QScrollArea;
 
@@ -38,6 +39,10 @@ public:
     std::array<Label*, 9> filterLabels{};
     std::array<QCheckBox*, 5> typeBoxes{}; // types 1, 2, 3, 5, 6
     Label* backPicture;
+    // The wrong-answer book (错题本) of the chosen chapter or paper and ticked types, and its commands.
+    Label* bookCountLabel;
+    QPushButton* bookPracticeButton;
+    QPushButton* readThroughButton;
 
     // Selecting a list entry or a history filter recounts the questions; a
     // failed count is reported and the previous choice stays.
@@ -46,11 +51,20 @@ public:
     // After type box `box` was ticked or unticked by a click.
     void typeBoxClicked(int box);
     void goBack();
+    // 错题本练习: a practice of the book's questions of the chosen chapter or
+    // paper and ticked types; refused with a message when there are none.
+    void wrongBookPractice();
+    // 背题模式: the chosen questions with their answers, nothing counted.
+    void readThrough();
 
     int chosenEntry() const { return entry_; }
     int chosenFilter() const { return filter_; }
     const TypeCounts& available() const { return available_; }
     int selectedTotal() const { return selectedTotal_; }
+    // The questions of each type in the wrong-answer book under the chosen entry.
+    const TypeCounts& inBook() const { return inBook_; }
+    // Those of the ticked types.
+    int bookTotal() const;
 
 protected:
     struct Layout {
@@ -64,7 +78,8 @@ protected:
         ListKind list;          // chapters or papers
         QString shownTotalText; // caption of filter 0, before the count of the chosen entry
         bool caseTickedAtStart;
-        bool publishCounts; // the chapter picker keeps its counts in the session record too
+        bool publishCounts;                            // the chapter picker keeps its counts in the session record too
+        TwipRect bookCount, bookPractice, readThrough; // the wrong-answer book's line and buttons
     };
     QuestionPicker(AppContext& ctx, const Layout& layout);
 
@@ -78,6 +93,9 @@ protected:
     // board is shown and the picker closes.
     bool orderSession(const QString& mode, bool mockExam, const QString& refusalTitle,
                       const std::function<SessionBuild()>& build);
+    // The same over `counts` per type, refused with `emptyText` when they sum to 0.
+    bool orderSessionOf(const TypeCounts& counts, const QString& mode, bool mockExam, const QString& refusalTitle,
+                        const QString& emptyText, const std::function<SessionBuild()>& build);
     // Shows a message titled with the studio title.
     MessageAnswer say(const QString& text, MessageButtons buttons = MessageButtons::Ok,
                       MessageIcon icon = MessageIcon::None);
@@ -112,6 +130,7 @@ private:
     void showCounts(const TypeCounts& counts);
     void refreshSelectedTotal();
     void updateCaption();
+    void showBookTotal();
 
     Layout layout_;
     QString table_;
@@ -122,6 +141,7 @@ private:
     int entry_ = 0;
     int filter_ = 0;
     TypeCounts available_{};
+    TypeCounts inBook_{};
     int selectedTotal_ = 0;
 };
 
