@@ -35,11 +35,12 @@ void createScoreTables(Connection& db) {
             " dfdaixt REAL, dfduoxt REAL, dfpaixt REAL, dfbudxt REAL, dfalixt REAL, QF REAL,"
             " TBcolor INTEGER, DDcolor INTEGER, DCcolor INTEGER, YXcolor INTEGER, TMcolor INTEGER, FMcolor INTEGER,"
             " ColorTz INTEGER, ColorXz INTEGER, ColorJz INTEGER, ColorDz INTEGER, ColorSz INTEGER,"
-            " MyShop TEXT, SoftName TEXT, MyTel TEXT, MyEmail TEXT, MyTx TEXT, MyQQ TEXT%1);"
+            " MyShop TEXT, SoftName TEXT, MyTel TEXT, MyEmail TEXT, MyTx TEXT, MyQQ TEXT%1%2);"
             "create table score (练习方式 TEXT, 考试科目 TEXT, 章节号 TEXT, 成绩 REAL, 订正 REAL,"
-            " 题量 SMALLINT, 已答 SMALLINT, 用时 TEXT, 交卷时间 DATETIME);"
+            " 题量 SMALLINT, 已答 SMALLINT, 用时 TEXT, 交卷时间 DATETIME%3);"
             "create index score_by_time on score(交卷时间);")
-            .arg(declarations(kSettingsColumnsAdded)));
+            .arg(declarations(kSettingsColumnsAdded), declarations(kSubjectColumnsAdded),
+                 declarations(kScoreColumnsAdded)));
     setStoreVersion(db);
 }
 

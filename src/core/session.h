@@ -1,6 +1,7 @@
 // The one record through which the screens hand work to each other.
 #pragma once
 
+#include "score_book.h"
 #include "selection.h"
 #include "store.h"
 
@@ -51,6 +52,9 @@ struct SessionState {
 
     // Start-up data.
     std::array<QString, 5> productParts;
+    // The subjects the store pair holds, in the order of their settings rows,
+    // and the one the learner practises now (its bank list is zhang<code>).
+    QList<SubjectEntry> subjects;
     QString subjectName;
     QString subjectCode;
     QString studioTitle;

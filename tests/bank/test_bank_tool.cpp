@@ -31,6 +31,10 @@ private slots:
     void existingStoresNeedForce();
     void failedBuildLeavesNothingBehind();
 
+    void buildHoldsEverySubjectOfTheFolders();
+    void foldersThatCollideAreRefused_data();
+    void foldersThatCollideAreRefused();
+
     void exportBuildExportIsIdentical();
     void exportWritesQuotedRowsAndManifest();
     void exportNamesPicturesByContent_data();
@@ -185,25 +189,84 @@ void TestBankTool::failedBuildLeavesNothingBehind() {
     QVERIFY(!QFileInfo::exists(fresh));
 }
 
+void TestBankTool::buildHoldsEverySubjectOfTheFolders() {
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("data"));
+    const auto problems = buildStores(QStringList{swFixtureDir(), fixtureDir()}, out, false);
+    QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
+
+    // One settings row per subject with its own exam settings; the first folder's subject is chosen.
+    auto score = Connection::open(out + QStringLiteral("/score.dat"), databasePassword());
+    QCOMPARE(rows(*score, QStringLiteral("select kmdm, kmmc, dqkm, Tt, MNdaixt, MNbudxt from regid order by rowid")),
+             QList<QVariantList>({{"sw", "初级会计实务", "sw", 105LL, 20LL, 15LL},
+                                  {"jj", "经济法基础", QVariant(), 75LL, 23LL, 12LL}}));
+    // Both bank lists, and chapter lists numbered on across the subjects.
+    auto bank = Connection::open(out + QStringLiteral("/test.dat"), databasePassword());
+    QCOMPARE(rows(*bank, QStringLiteral("select tkname from zhangsw order by id")), QList<QVariantList>({{"swjc"}}));
+    QCOMPARE(rows(*bank, QStringLiteral("select tkname from zhangjj order by id")),
+             QList<QVariantList>({{"jjjc"}, {"jjmn"}}));
+    QCOMPARE(rows(*bank, QStringLiteral("select count(*), count(distinct id) from zhang")).front().at(0),
+             rows(*bank, QStringLiteral("select count(*), count(distinct id) from zhang")).front().at(1));
+    QCOMPARE(bank->scalar(QStringLiteral("select count(*) from swjc")), 3);
+    QCOMPARE(bank->scalar(QStringLiteral("select count(*) from zhang where tbn='swjc'")), 2);
+}
+
+void TestBankTool::foldersThatCollideAreRefused_data() {
+    QTest::addColumn<QString>("key"); // the sw fixture copy's manifest key changed; empty: the jj folder twice
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("one subject twice") << QString() << QString()
+                                       << QStringLiteral("subject.code 'jj' is also the subject of ");
+    QTest::newRow("shared question table") << QStringLiteral("banks/0/table") << QStringLiteral("jjmn")
+                                           << QStringLiteral("banks[0].table 'jjmn' is also used by ");
+    QTest::newRow("shared chapter list") << QStringLiteral("banks/0/listKey") << QStringLiteral("jjjc")
+                                         << QStringLiteral("banks[0].listKey 'jjjc' is also used by ");
+}
+
+void TestBankTool::foldersThatCollideAreRefused() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    QString second = fixtureDir();
+    if (!key.isEmpty()) {
+        second = tmp.filePath(QStringLiteral("sw"));
+        copyTree(swFixtureDir(), second);
+        const QString manifest = second + QStringLiteral("/manifest.json");
+        const QJsonValue root = QJsonDocument::fromJson(readAll(manifest)).object();
+        writeFile(manifest, QJsonDocument(withValue(root, key.split(u'/'), QJsonValue(value)).toObject()).toJson());
+        QVERIFY2(checkSources(second).isEmpty(), qPrintable(describe(checkSources(second))));
+    }
+    const QString out = tmp.filePath(QStringLiteral("data"));
+    const auto problems = buildStores(QStringList{fixtureDir(), second}, out, false);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.front().where.endsWith(QStringLiteral("manifest.json")), qPrintable(problems.front().where));
+    QVERIFY2(problems.front().reason.startsWith(reason), qPrintable(problems.front().reason));
+    QVERIFY(!QFileInfo::exists(out));
+}
+
 void TestBankTool::exportBuildExportIsIdentical() {
     QTemporaryDir tmp;
     const QString stores1 = tmp.filePath(QStringLiteral("stores1"));
     const QString export1 = tmp.filePath(QStringLiteral("export1"));
     const QString stores2 = tmp.filePath(QStringLiteral("stores2"));
     const QString export2 = tmp.filePath(QStringLiteral("export2"));
-    QVERIFY(buildStores(fixtureDir(), stores1, false).isEmpty());
+    QVERIFY(buildStores(QStringList{fixtureDir(), swFixtureDir()}, stores1, false).isEmpty());
     {
         // The learner's history is not part of an export.
         auto bank = Connection::open(stores1 + QStringLiteral("/test.dat"), databasePassword());
         bank->execute(QStringLiteral("update jjjc set selnum = 3, rightnum = 2, bz = 1, havesel = 1"));
     }
     QVERIFY2(exportStores(stores1, export1).isEmpty(), qPrintable(describe(exportStores(stores1, export1))));
-    const auto rebuilt = buildStores(export1, stores2, false);
+    // Each subject goes back to a folder of its own.
+    const auto rebuilt =
+        buildStores(QStringList{export1 + QStringLiteral("/jj"), export1 + QStringLiteral("/sw")}, stores2, false);
     QVERIFY2(rebuilt.isEmpty(), qPrintable(describe(rebuilt)));
     QVERIFY(exportStores(stores2, export2).isEmpty());
 
     const auto first = snapshot(export1);
-    QCOMPARE(first.keys(), QStringList({"jjjc.csv", "jjmn.csv", "manifest.json", "pictures/jjjc-4.bin"}));
+    QCOMPARE(first.keys(), QStringList({"jj/jjjc.csv", "jj/jjmn.csv", "jj/manifest.json", "jj/pictures/jjjc-4.bin",
+                                        "sw/manifest.json", "sw/swjc.csv"}));
     QCOMPARE(snapshot(export2), first);
 
     // The rebuilt stores hold the same content, apart from the history.
@@ -212,20 +275,22 @@ void TestBankTool::exportBuildExportIsIdentical() {
     bank1->execute(QStringLiteral("update jjjc set selnum = 1, rightnum = 1, bz = 0, havesel = 0"));
     for (const QString& sql :
          {QStringLiteral("select * from zhangjj order by id"), QStringLiteral("select * from zhang order by id"),
-          QStringLiteral("select * from jjjc order by id"), QStringLiteral("select * from jjmn order by id")})
+          QStringLiteral("select * from jjjc order by id"), QStringLiteral("select * from jjmn order by id"),
+          QStringLiteral("select * from zhangsw order by id"), QStringLiteral("select * from swjc order by id")})
         QCOMPARE(rows(*bank2, sql), rows(*bank1, sql));
     auto score1 = Connection::open(stores1 + QStringLiteral("/score.dat"), databasePassword());
     auto score2 = Connection::open(stores2 + QStringLiteral("/score.dat"), databasePassword());
-    QCOMPARE(rows(*score2, QStringLiteral("select Tt, Tj, MNalixt, dfalixt, QF, TBcolor, ColorSz from regid")),
-             rows(*score1, QStringLiteral("select Tt, Tj, MNalixt, dfalixt, QF, TBcolor, ColorSz from regid")));
+    const QString settings = QStringLiteral(
+        "select Tt, Tj, MNalixt, dfalixt, QF, TBcolor, ColorSz, kmdm, kmmc, dqkm from regid order by rowid");
+    QCOMPARE(rows(*score2, settings), rows(*score1, settings));
 }
 
 void TestBankTool::exportWritesQuotedRowsAndManifest() {
     QTemporaryDir tmp;
     const QString stores = tmp.filePath(QStringLiteral("stores"));
-    const QString out = tmp.filePath(QStringLiteral("out"));
     QVERIFY(buildStores(fixtureDir(), stores, false).isEmpty());
-    QVERIFY(exportStores(stores, out).isEmpty());
+    QVERIFY(exportStores(stores, tmp.filePath(QStringLiteral("export"))).isEmpty());
+    const QString out = tmp.filePath(QStringLiteral("export/jj"));
 
     // The fixture manifest is written in the export's own layout.
     QCOMPARE(readAll(out + QStringLiteral("/manifest.json")), readAll(fixtureDir() + QStringLiteral("/manifest.json")));
@@ -271,8 +336,8 @@ void TestBankTool::exportNamesPicturesByContent() {
     const QString src = sourceCopy(tmp);
     writeFile(src + QStringLiteral("/pictures/dot.xpm"), bytes);
     QVERIFY(buildStores(src, tmp.filePath(QStringLiteral("stores")), false).isEmpty());
-    const QString out = tmp.filePath(QStringLiteral("out"));
-    QVERIFY(exportStores(tmp.filePath(QStringLiteral("stores")), out).isEmpty());
+    QVERIFY(exportStores(tmp.filePath(QStringLiteral("stores")), tmp.filePath(QStringLiteral("out"))).isEmpty());
+    const QString out = tmp.filePath(QStringLiteral("out/jj"));
     QCOMPARE(QDir(out + QStringLiteral("/pictures")).entryList(QDir::Files), QStringList{name});
     QCOMPARE(readAll(out + QStringLiteral("/pictures/") + name), bytes);
     QVERIFY(readAll(out + QStringLiteral("/jjjc.csv")).contains(",\"pictures/" + name.toUtf8() + "\"\n"));
