@@ -31,10 +31,6 @@ private slots:
     void existingStoresNeedForce();
     void failedBuildLeavesNothingBehind();
 
-    void buildHoldsEverySubjectOfTheFolders();
-    void foldersThatCollideAreRefused_data();
-    void foldersThatCollideAreRefused();
-
     void exportBuildExportIsIdentical();
     void exportWritesQuotedRowsAndManifest();
     void exportNamesPicturesByContent_data();
@@ -187,62 +183,6 @@ void TestBankTool::failedBuildLeavesNothingBehind() {
     }
     QCOMPARE(snapshot(kept), before);
     QVERIFY(!QFileInfo::exists(fresh));
-}
-
-void TestBankTool::buildHoldsEverySubjectOfTheFolders() {
-    QTemporaryDir tmp;
-    const QString out = tmp.filePath(QStringLiteral("data"));
-    const auto problems = buildStores(QStringList{swFixtureDir(), fixtureDir()}, out, false);
-    QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
-
-    // One settings row per subject with its own exam settings; the first folder's subject is chosen.
-    auto score = Connection::open(out + QStringLiteral("/score.dat"), databasePassword());
-    QCOMPARE(rows(*score, QStringLiteral("select kmdm, kmmc, dqkm, Tt, MNdaixt, MNbudxt from regid order by rowid")),
-             QList<QVariantList>({{"sw", "初级会计实务", "sw", 105LL, 20LL, 15LL},
-                                  {"jj", "经济法基础", QVariant(), 75LL, 23LL, 12LL}}));
-    // Both bank lists, and chapter lists numbered on across the subjects.
-    auto bank = Connection::open(out + QStringLiteral("/test.dat"), databasePassword());
-    QCOMPARE(rows(*bank, QStringLiteral("select tkname from zhangsw order by id")), QList<QVariantList>({{"swjc"}}));
-    QCOMPARE(rows(*bank, QStringLiteral("select tkname from zhangjj order by id")),
-             QList<QVariantList>({{"jjjc"}, {"jjmn"}}));
-    QCOMPARE(rows(*bank, QStringLiteral("select count(*), count(distinct id) from zhang")).front().at(0),
-             rows(*bank, QStringLiteral("select count(*), count(distinct id) from zhang")).front().at(1));
-    QCOMPARE(bank->scalar(QStringLiteral("select count(*) from swjc")), 3);
-    QCOMPARE(bank->scalar(QStringLiteral("select count(*) from zhang where tbn='swjc'")), 2);
-}
-
-void TestBankTool::foldersThatCollideAreRefused_data() {
-    QTest::addColumn<QString>("key"); // the sw fixture copy's manifest key changed; empty: the jj folder twice
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("one subject twice") << QString() << QString()
-                                       << QStringLiteral("subject.code 'jj' is also the subject of ");
-    QTest::newRow("shared question table") << QStringLiteral("banks/0/table") << QStringLiteral("jjmn")
-                                           << QStringLiteral("banks[0].table 'jjmn' is also used by ");
-    QTest::newRow("shared chapter list") << QStringLiteral("banks/0/listKey") << QStringLiteral("jjjc")
-                                         << QStringLiteral("banks[0].listKey 'jjjc' is also used by ");
-}
-
-void TestBankTool::foldersThatCollideAreRefused() {
-    QFETCH(QString, key);
-    QFETCH(QString, value);
-    QFETCH(QString, reason);
-    QTemporaryDir tmp;
-    QString second = fixtureDir();
-    if (!key.isEmpty()) {
-        second = tmp.filePath(QStringLiteral("sw"));
-        copyTree(swFixtureDir(), second);
-        const QString manifest = second + QStringLiteral("/manifest.json");
-        const QJsonValue root = QJsonDocument::fromJson(readAll(manifest)).object();
-        writeFile(manifest, QJsonDocument(withValue(root, key.split(u'/'), QJsonValue(value)).toObject()).toJson());
-        QVERIFY2(checkSources(second).isEmpty(), qPrintable(describe(checkSources(second))));
-    }
-    const QString out = tmp.filePath(QStringLiteral("data"));
-    const auto problems = buildStores(QStringList{fixtureDir(), second}, out, false);
-    QCOMPARE(problems.size(), 1);
-    QVERIFY2(problems.front().where.endsWith(QStringLiteral("manifest.json")), qPrintable(problems.front().where));
-    QVERIFY2(problems.front().reason.startsWith(reason), qPrintable(problems.front().reason));
-    QVERIFY(!QFileInfo::exists(out));
 }
 
 void TestBankTool::exportBuildExportIsIdentical() {

@@ -141,39 +141,6 @@ private slots:
         QCOMPARE(stored.last(), QVariant(0.3));
     }
 
-    // Each subject has its own settings row: the screen edits the current subject's only and offers its preset.
-    void eachSubjectKeepsItsOwnSettings() {
-        Fixture f;
-        {
-            auto db = Connection::open(f.program.scorePath(), databasePassword());
-            db->execute(QStringLiteral("update regid set kmdm='jj', kmmc='经济法基础', dqkm='sw', Tt=75"));
-            db->execute(QStringLiteral("insert into regid (kmdm, kmmc, Tt, Tj, MNdaixt, QF, partialcredit)"
-                                       " values ('sw', '初级会计实务', 105, 0, 20, 0, 0.5)"));
-        }
-        f.state.subjectCode = QStringLiteral("sw");
-        f.state.subjectName = QStringLiteral("初级会计实务");
-        {
-            ExamSettings screen(f.ctx);
-            QCOMPARE(screen.windowTitle(), QStringLiteral("全真模拟考试设置－初级会计实务"));
-            QVERIFY(screen.practicalDefaultsButton->isEnabled());
-            QVERIFY(!screen.lawDefaultsButton->isEnabled());
-            retype(screen.examMinutesBox, QStringLiteral("100"));
-            QTest::mouseClick(screen.saveButton, Qt::LeftButton);
-            QCOMPARE(f.lastMessage(), QStringLiteral("已保存修改并更新参数！"));
-        }
-        QCOMPARE(storedSettings(f.program, 0).first(), QVariant(75.0));
-        QCOMPARE(storedSettings(f.program, 1).first(), QVariant(100.0));
-
-        // A subject without a settings row is said, and nothing is written.
-        f.state.subjectCode = QStringLiteral("zz");
-        ExamSettings other(f.ctx);
-        retype(other.examMinutesBox, QStringLiteral("50"));
-        QTest::mouseClick(other.saveButton, Qt::LeftButton);
-        QVERIFY2(f.lastMessage().contains(QStringLiteral("没有保存")), qPrintable(f.lastMessage()));
-        QCOMPARE(storedSettings(f.program, 0).first(), QVariant(75.0));
-        QCOMPARE(storedSettings(f.program, 1).first(), QVariant(100.0));
-    }
-
     void presetsFillTheExamsInForce_data() {
         QTest::addColumn<bool>("practical");
         QTest::addColumn<QStringList>("boxes");

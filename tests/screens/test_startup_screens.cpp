@@ -7,6 +7,7 @@
 #include "core/stores.h"
 #include "fakeplatform.h"
 #include "platform/translations.h"
+#include "screens/exam/exam_settings.h"
 #include "screens/exam/score_history.h"
 #include "screens/navigator.h"
 #include "screens/selection/chapter_picker.h"
@@ -351,6 +352,40 @@ private slots:
         QCOMPARE(next.subjectName, QStringLiteral("初级会计实务"));
         QCOMPARE(next.examMinutes, 105);
         QCOMPARE(next.subjects.size(), 2);
+    }
+
+    // Each subject keeps its own exam settings: the settings screen edits the current subject's row
+    // and offers its preset; a subject without a row is said and nothing is written.
+    void eachSubjectKeepsItsOwnExamSettings() {
+        Program p(true);
+        QVERIFY(p.openMainBoard());
+        SelectSubject(p.state, QStringLiteral("sw"));
+        p.state.availSingle = p.state.availMulti = p.state.availJudge = p.state.availIndef = 100;
+        p.state.countSingle = 20;
+        auto storedMinutes = [&p] {
+            auto db = Connection::open(p.folder.scorePath(), databasePassword());
+            return db
+                ->query(QStringLiteral("select group_concat(kmdm || '=' || Tt, ',')"
+                                       " from (select kmdm, Tt from regid order by rowid)"))
+                ->value(0)
+                .toString();
+        };
+        auto* screen = qobject_cast<ExamSettings*>(p.navigator.show(Screen::ExamSettings));
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("全真模拟考试设置－初级会计实务"));
+        QCOMPARE(screen->examMinutesBox->text(), QStringLiteral("105"));
+        QVERIFY(screen->practicalDefaultsButton->isEnabled() && !screen->lawDefaultsButton->isEnabled());
+        screen->examMinutesBox->setText(QStringLiteral("100"));
+        screen->save();
+        QCOMPARE(p.fakes.messages.shown.last().text, QStringLiteral("已保存修改并更新参数！"));
+        QCOMPARE(storedMinutes(), QStringLiteral("jj=75,sw=100"));
+
+        p.state.subjectCode = QStringLiteral("zz");
+        screen->examMinutesBox->setText(QStringLiteral("50"));
+        screen->save();
+        QVERIFY2(p.fakes.messages.shown.last().text.contains(QStringLiteral("没有保存")),
+                 qPrintable(p.fakes.messages.shown.last().text));
+        QCOMPARE(storedMinutes(), QStringLiteral("jj=75,sw=100"));
     }
 
     void scoreHistoryListsRowsNewestFirst() {
