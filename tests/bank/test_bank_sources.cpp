@@ -279,8 +279,8 @@ void TestBankSources::casesAreStoredAndExportedBack() {
     const QList<QVariantList> expected{{1LL, QVariant()}, {2LL, "甲公司"}, {3LL, "甲公司"}, {4LL, "乙公司"}};
     QCOMPARE(rows(*Connection::open(stores + QStringLiteral("/test.dat"), databasePassword()), casesSql), expected);
 
-    const QString exported = tmp.filePath(QStringLiteral("exported"));
-    QVERIFY(exportStores(stores, exported).isEmpty());
+    QVERIFY(exportStores(stores, tmp.filePath(QStringLiteral("exported"))).isEmpty());
+    const QString exported = tmp.filePath(QStringLiteral("exported/jj")); // the subject's own folder
     const QList<QByteArray> lines = readAll(exported + QStringLiteral("/jjmn.csv")).split('\n');
     QVERIFY2(lines[0].endsWith(",\"picture\",\"case\""), lines[0].constData());
     QVERIFY2(lines[2].endsWith(",\"\",\"甲公司\""), lines[2].constData());
@@ -337,7 +337,7 @@ void TestBankSources::exportUsesOneLineEnd() {
     const QString out = tmp.filePath(QStringLiteral("out"));
     QVERIFY(buildStores(src, stores, false).isEmpty());
     QVERIFY(exportStores(stores, out).isEmpty());
-    const QByteArray csv = readAll(out + QStringLiteral("/jjjc.csv"));
+    const QByteArray csv = readAll(out + QStringLiteral("/jj/jjjc.csv"));
     QVERIFY2(!csv.contains('\r'), csv.constData());
     QVERIFY(csv.contains("\"第一行\n第二行\n第三行\""));
     QVERIFY(csv.contains("\"解析一\n解析二\""));
@@ -354,7 +354,8 @@ void TestBankSources::commandLine_data() {
     QTest::newRow("check names the encoding") << QStringList{"check", "{src}"} << 0 << "jjmn.csv: UTF-8\n";
     QTest::newRow("unknown command") << QStringList{"make", "{src}"} << 2 << "unknown command";
     QTest::newRow("build without output") << QStringList{"build", "{src}"} << 2 << "usage:";
-    QTest::newRow("check with two folders") << QStringList{"check", "{src}", "{out}"} << 2 << "usage:";
+    QTest::newRow("check one subject twice")
+        << QStringList{"check", "{src}", "{src}"} << 1 << "subject.code 'jj' is also the subject of";
     QTest::newRow("force on export") << QStringList{"export", "{built}", "{out}", "--force"} << 2 << "unknown option";
     QTest::newRow("check a good source") << QStringList{"check", "{src}"} << 0 << "jjjc (基础练习): 6 questions";
     QTest::newRow("check a bad source") << QStringList{"check", "{bad}"} << 1 << "jjjc.csv:2: unknown type";
