@@ -96,6 +96,8 @@ struct SessionState {
     // Points per right option of a multiple or indefinite answer that holds
     // only right options but not all of them; 0: all or nothing.
     double partialCredit = 0;
+    // Minutes left when the exam board warns that time is running out; 0: no warning.
+    int warnMinutes = 0;
 
     // The chosen bank.
     QString bankTable;

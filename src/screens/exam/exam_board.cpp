@@ -1,5 +1,6 @@
 #include "exam_board.h"
 
+#include "answer_sheet.h"
 #include "core/codec.h"
 #include "core/question_types.h"
 #include "core/scoring.h"
@@ -33,6 +34,10 @@ constexpr int kCanvasHeight = 10215;
 
 // Where the option rows begin when a question's text is material-heavy.
 constexpr double kTallOptionTop = 5787.072;
+
+// Where the header line stands under each placement.
+constexpr double kShortHeaderTop = 2312.709;
+constexpr double kTallHeaderTop = 5305.647;
 
 const QStringList kTextSizes = {QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
                                 QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("24")};
@@ -95,6 +100,7 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     handInButton->setEnabled(false);
     showAnswersBox->hide();
     picturePane->hide();
+    loadAnswerSheet();
     showQuestion();
 }
 
@@ -116,6 +122,9 @@ void ExamBoard::buildControls() {
                            {.font = QStringLiteral("宋体"), .points = 42, .fore = kRed});
     headerLabel = ui.label(QStringLiteral("headerLabel"), {120, 2280, 5295, 375}, text);
     countdownLabel = ui.label(QStringLiteral("countdownLabel"), {8280, 2280, 2175, 375}, text);
+    timeWarningLabel = ui.label(QStringLiteral("timeWarningLabel"), {5460, 2280, 2655, 375},
+                                {.font = QStringLiteral("宋体"), .points = 12, .fore = kRed, .align = Qt::AlignRight});
+    timeWarningLabel->hide();
     markBox = ui.tickBox(QStringLiteral("markBox"), {11280, 2280, 1215, 375}, tick, QStringLiteral("标记本题"));
     // A long question (a case) scrolls within its place; so do options that outgrow theirs.
     view_ = new QuestionView(this, *canvas_,
@@ -154,12 +163,17 @@ void ExamBoard::buildControls() {
     countdownTimer = ui.timer(QStringLiteral("countdownTimer"), 1000, false);
     pageTurnTimer = ui.timer(QStringLiteral("pageTurnTimer"), 500, false);
     pageTurnTimer->setSingleShot(true);
+    // The sheet takes the band below the buttons; the explanation shows there instead while 显答案 is ticked.
+    answerSheet = new AnswerSheet(this);
+    answerSheet->setObjectName(QStringLiteral("answerSheet"));
+    answerSheet->setGeometry(TwipRect{135, 8280, 12375, 1935}.pixels());
+    answerSheet->raise();
     questionPanel->lower();
     picturePane->raise();
 
-    for (QWidget* w : std::initializer_list<QWidget*>{picturePane, calculatorPicture, countdownLabel, headerLabel,
-                                                      studioLabel, autoTurnBox, showAnswersBox, boldBox, previousButton,
-                                                      nextButton, handInButton, lastButton, firstButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             picturePane, calculatorPicture, countdownLabel, timeWarningLabel, headerLabel, studioLabel, autoTurnBox,
+             showAnswersBox, boldBox, previousButton, nextButton, handInButton, lastButton, firstButton, answerSheet})
         canvas_->add(w);
     canvas_->add(markBox, BoardCanvas::Fit::KeepHeight);
     canvas_->add(textSizeBox, BoardCanvas::Fit::KeepSize);
@@ -178,7 +192,8 @@ void ExamBoard::connectControls() {
     connect(previousButton, &QPushButton::clicked, this, &ExamBoard::previous);
     connect(nextButton, &QPushButton::clicked, this, &ExamBoard::next);
     connect(lastButton, &QPushButton::clicked, this, &ExamBoard::last);
-    connect(handInButton, &QPushButton::clicked, this, &ExamBoard::handIn);
+    connect(handInButton, &QPushButton::clicked, this, &ExamBoard::askToHandIn);
+    connect(answerSheet, &AnswerSheet::chosen, this, &ExamBoard::jumpTo);
     connect(calculatorPicture, &Label::clicked, this, &ExamBoard::startCalculator);
     connect(countdownTimer, &QTimer::timeout, this, &ExamBoard::tick);
     connect(pageTurnTimer, &QTimer::timeout, this, &ExamBoard::turnPage);
@@ -197,16 +212,18 @@ void ExamBoard::applyColours() {
         setTextColour(box, static_cast<quint32>(s.ColorDz));
     }
     view_->applyColours(s);
-    setTextColour(countdownLabel, static_cast<quint32>(s.ColorDz));
+    setTextColour(countdownLabel, timeWarned ? kRed : static_cast<quint32>(s.ColorDz));
     setTextColour(headerLabel, static_cast<quint32>(s.ColorDz));
+    answerSheet->applyColours(s);
 }
 
 void ExamBoard::applyPlacement(Placement placement) {
     const bool tall = placement == Placement::Tall;
     canvas_->setHeight(picturePane, tall ? 5000 : 2075.468);
-    canvas_->setTop(countdownLabel, tall ? 5305.647 : 2312.709);
-    canvas_->setTop(headerLabel, tall ? 5305.647 : 2312.709);
-    canvas_->setTop(markBox, tall ? 5305.647 : 2302.709);
+    canvas_->setTop(countdownLabel, tall ? kTallHeaderTop : kShortHeaderTop);
+    canvas_->setTop(timeWarningLabel, tall ? kTallHeaderTop : kShortHeaderTop);
+    canvas_->setTop(headerLabel, tall ? kTallHeaderTop : kShortHeaderTop);
+    canvas_->setTop(markBox, tall ? kTallHeaderTop : 2302.709);
     view_->setOptionTop(tall ? kTallOptionTop : view_->designedOptionTop());
 }
 
@@ -237,6 +254,7 @@ void ExamBoard::render(bool withPicture) {
     s.currentPos = position;
     shownPos_ = position;
     shownTx_ = tx;
+    answerSheet->setCurrent(position);
     // A type the board does not know: its text without choices, so that
     // nothing of the question before stays on screen or is recorded for it.
     headerLabel->setText((type ? caption(type->examTitle) : QStringLiteral("其他题型")) + suffix);
@@ -279,8 +297,41 @@ void ExamBoard::recordAnswer() {
     if (!s.givenAnswers.contains(shownPos_))
         return;
     s.currentPos = shownPos_;
-    s.givenAnswers[shownPos_] =
-        view_->chosenCode(answeredByTicks(shownTx_) ? AnswerStyle::Ticks : AnswerStyle::OneOption);
+    s.givenAnswers[shownPos_] = shownChoice();
+    answerSheet->setAnswered(shownPos_, !s.givenAnswers[shownPos_].isEmpty());
+}
+
+QString ExamBoard::shownChoice() const {
+    return view_->chosenCode(answeredByTicks(shownTx_) ? AnswerStyle::Ticks : AnswerStyle::OneOption);
+}
+
+// The sheet follows the choice on screen at once; the answer itself is recorded
+// when the learner leaves the question or hands in.
+void ExamBoard::choiceChanged() {
+    if (shownPos_ > 0)
+        answerSheet->setAnswered(shownPos_, !shownChoice().isEmpty());
+}
+
+// The type and mark of every question, read once as the board opens; the
+// recordset is left on the row it was on (the first when it was on none).
+void ExamBoard::loadAnswerSheet() {
+    SessionState& s = ctx_.state;
+    QList<int> types;
+    QList<bool> marks;
+    if (s.sessionRs && s.sessionRs->isOpen() && s.sessionRs->recordCount() > 0) {
+        Recordset& rs = *s.sessionRs;
+        const bool onRow = !rs.eof() && !rs.bof();
+        const int was = onRow ? rs.absolutePosition() : 1;
+        for (int pos = 1; pos <= rs.recordCount(); ++pos) {
+            rs.setAbsolutePosition(pos);
+            types << rs.value(QStringLiteral("tx")).toInt();
+            marks << (rs.value(QStringLiteral("bz")).toInt() != 0);
+        }
+        rs.setAbsolutePosition(was);
+    }
+    answerSheet->setQuestions(types, marks);
+    for (int pos = 1; pos <= types.size(); ++pos)
+        answerSheet->setAnswered(pos, s.givenAnswers.contains(pos) && !s.givenAnswers[pos].isEmpty());
 }
 
 void ExamBoard::chooseOption(int k) {
@@ -303,10 +354,12 @@ void ExamBoard::optionSelected(int k) {
     for (int j = 0; j < 5; ++j)
         view_->setRowColour(j, QuestionView::RowColour::Plain);
     view_->setRowColour(k, QuestionView::RowColour::Ticked);
+    choiceChanged();
 }
 
 void ExamBoard::optionTicked(int k, bool ticked) {
     view_->setRowColour(k, ticked ? QuestionView::RowColour::Ticked : QuestionView::RowColour::Plain);
+    choiceChanged();
 }
 
 // A page turn that runs out while a box waits is dropped: the learner answers the box first.
@@ -329,6 +382,7 @@ void ExamBoard::goTo(int position) {
     showQuestion();
 }
 
+void ExamBoard::jumpTo(int position) { goTo(position); }
 void ExamBoard::first() { goTo(1); }
 void ExamBoard::previous() { goTo(shownPos_ - 1); }
 void ExamBoard::next() { goTo(shownPos_ + 1); }
@@ -342,6 +396,7 @@ void ExamBoard::markChanged(bool marked) {
         s.sessionRs->setAbsolutePosition(shownPos_);
         s.sessionRs->setValue(QStringLiteral("bz"), marked ? 1 : 0);
         s.sessionRs->update();
+        answerSheet->setMarked(shownPos_, marked);
     } catch (const StoreError& e) {
         markBox->setChecked(!marked);
         report(e.message());
@@ -350,6 +405,7 @@ void ExamBoard::markChanged(bool marked) {
 
 void ExamBoard::showAnswersChanged(bool shown) {
     recordAnswer();
+    answerSheet->setVisible(!shown);
     if (shown)
         showAnswers();
     else
@@ -375,9 +431,47 @@ void ExamBoard::tick() {
     countdownLabel->setText(QStringLiteral("剩余时间 ") + clockText(remainingSeconds));
     if (ctx_.state.submitAfterMinutes * 60 < totalSeconds - remainingSeconds)
         handInButton->setEnabled(true);
+    const int warnMinutes = ctx_.state.warnMinutes;
+    if (warnMinutes > 0 && remainingSeconds <= warnMinutes * 60)
+        warnOfTime();
+}
+
+// The countdown turns red and a line tells the minutes left, begun ones
+// counted whole; no box, and the focus stays where the learner left it.
+void ExamBoard::warnOfTime() {
+    if (!timeWarned) {
+        timeWarned = true;
+        setTextColour(countdownLabel, kRed);
+        timeWarningLabel->show();
+    }
+    const int minutesLeft = (remainingSeconds + 59) / 60;
+    timeWarningLabel->setText(QStringLiteral("距考试结束还有%1分钟").arg(minutesLeft));
 }
 
 void ExamBoard::computeTimeUsed() { ctx_.state.timeUsedText = clockText(totalSeconds - remainingSeconds); }
+
+void ExamBoard::askToHandIn() {
+    SessionState& s = ctx_.state;
+    if (!s.examSubmitted) {
+        recordAnswer();
+        int unanswered = 0;
+        int firstUnanswered = 0;
+        for (int pos = 1; pos <= s.givenAnswers.size(); ++pos) {
+            if (!s.givenAnswers[pos].isEmpty())
+                continue;
+            ++unanswered;
+            if (firstUnanswered == 0)
+                firstUnanswered = pos;
+        }
+        if (unanswered > 0 && ctx_.platform.messages.show(
+                                  this, s.studioTitle, QStringLiteral("您还有%1题未作答，确定交卷吗？").arg(unanswered),
+                                  MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes) {
+            goTo(firstUnanswered);
+            return;
+        }
+    }
+    handIn();
+}
 
 void ExamBoard::handIn() { handInFrom(false); }
 

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace quillon {
 
+class AnswerSheet;
 class BoardCanvas;
 class PicturePane;
 class QuestionView;
@@ -34,6 +35,7 @@ public:
     Label* studioLabel;
     Label* headerLabel;
     Label* countdownLabel;
+    Label* timeWarningLabel; // "距考试结束还有5分钟" once the warning time is reached
     QCheckBox* markBox;
     Label* questionPanel;
     QScrollArea* questionArea;
@@ -52,7 +54,8 @@ public:
     QComboBox* textSizeBox;
     Label* calculatorPicture;
     QScrollArea* answerArea;
-    Label* answerLabel; // inside answerArea
+    Label* answerLabel;       // inside answerArea
+    AnswerSheet* answerSheet; // in the band below the buttons, where the explanation shows after hand-in
     QTimer* countdownTimer;
     QTimer* pageTurnTimer;
 
@@ -62,6 +65,9 @@ public:
     void showAnswers();
     // Stores the on-screen choice of the current question into `givenAnswers`.
     void recordAnswer();
+    // 交卷: with questions unanswered at the first hand-in, asks first; No
+    // goes to the first unanswered question instead.
+    void askToHandIn();
     // 交卷, time-up, or closing the board before the first hand-in: scores the
     // first time only, hides the board and shows the result sheet.
     void handIn();
@@ -97,6 +103,8 @@ public:
     int remainingSeconds = 0;
     // True once a hand-in has run on this board.
     bool handInPressed = false;
+    // True once the countdown reached the warning time (`warnMinutes` left).
+    bool timeWarned = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +121,12 @@ private:
     void handInFrom(bool closing);
     void computeTimeUsed();
     void report(const QString& message);
+    void loadAnswerSheet();
+    void jumpTo(int position);
+    // The answer code on screen for the question shown.
+    QString shownChoice() const;
+    void choiceChanged();
+    void warnOfTime();
 
     AppContext& ctx_;
     BoardCanvas* canvas_;

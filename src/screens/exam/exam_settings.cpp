@@ -17,8 +17,9 @@ namespace quillon {
 
 // Both exams total 100 points.
 const ExamPreset kPracticalPreset{
-    105, 0, {20, 10, 10, 15, 0}, {2, 2, 1, 2, 0}, 0, 0.5, "已恢复成实务默认1，保存后更新！"};
-const ExamPreset kLawPreset{75, 0, {23, 10, 10, 12, 0}, {2, 2, 1, 2, 0}, 0, 0.5, "已恢复成经济法默认2，保存后更新！"};
+    105, 0, {20, 10, 10, 15, 0}, {2, 2, 1, 2, 0}, 0, 0.5, 5, "已恢复成实务默认1，保存后更新！"};
+const ExamPreset kLawPreset{
+    75, 0, {23, 10, 10, 12, 0}, {2, 2, 1, 2, 0}, 0, 0.5, 5, "已恢复成经济法默认2，保存后更新！"};
 
 namespace {
 
@@ -52,7 +53,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     setFixedTitleOnlyWindow(this);
     setWindowTitle(QStringLiteral("全真模拟考试设置"));
     FormBuilder ui(this);
-    ui.setClientSize(6240, 6210);
+    ui.setClientSize(6240, 6570);
     ui.setBackground(kBackground);
 
     const Look caption{.font = QStringLiteral("宋体"), .points = 10.5};
@@ -69,15 +70,19 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
                          {.font = QStringLiteral("宋体"), .points = 10.5, .fore = kBlue},
                          QStringLiteral("根据考试或模拟实际需要进行调整。"));
 
-    timeFrame = ui.frame(QStringLiteral("timeFrame"), {240, 720, 5775, 855}, caption, QStringLiteral("设置时间"));
+    timeFrame = ui.frame(QStringLiteral("timeFrame"), {240, 720, 5775, 1215}, caption, QStringLiteral("设置时间"));
     FormBuilder inTime(timeFrame);
     timeLabel = inTime.label(QStringLiteral("timeLabel"), {360, 360, 5295, 360}, text,
                              QStringLiteral("考试时间共      分钟，      分钟后允许交卷"));
     timeLabel->setHalfWidthBlanks(true);
     examMinutesBox = textBox(inTime, QStringLiteral("examMinutesBox"), 1680, 360, "120");
     submitAfterBox = textBox(inTime, QStringLiteral("submitAfterBox"), 3120, 360, "0");
+    warnLabel = inTime.label(QStringLiteral("warnLabel"), {360, 780, 5295, 360}, text,
+                             QStringLiteral("剩余      分钟时提醒（0 为不提醒）"));
+    warnLabel->setHalfWidthBlanks(true);
+    warnMinutesBox = textBox(inTime, QStringLiteral("warnMinutesBox"), 960, 780, "5");
 
-    typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 1680, 5775, 3735}, caption, QStringLiteral("设置题型"));
+    typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 2040, 5775, 3735}, caption, QStringLiteral("设置题型"));
     FormBuilder inTypes(typeFrame);
     for (size_t i = 0; i < 5; ++i) {
         rowLabels[i] = inTypes.label(QStringLiteral("rowLabels[%1]").arg(i), {360, kLabelTops[i], 5295, 300}, text);
@@ -106,17 +111,17 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
                                {.font = QStringLiteral("宋体"), .points = 12, .fore = kRed});
 
     practicalDefaultsButton =
-        ui.button(QStringLiteral("practicalDefaultsButton"), {660, 5520, 1095, 495}, command, QStringLiteral("实务"));
+        ui.button(QStringLiteral("practicalDefaultsButton"), {660, 5880, 1095, 495}, command, QStringLiteral("实务"));
     lawDefaultsButton =
-        ui.button(QStringLiteral("lawDefaultsButton"), {1920, 5520, 1095, 495}, command, QStringLiteral("经济法"));
-    saveButton = ui.button(QStringLiteral("saveButton"), {3300, 5520, 1095, 495}, command, QStringLiteral("保存"));
-    backButton = ui.button(QStringLiteral("backButton"), {4620, 5520, 1095, 495}, command, QStringLiteral("返回"));
+        ui.button(QStringLiteral("lawDefaultsButton"), {1920, 5880, 1095, 495}, command, QStringLiteral("经济法"));
+    saveButton = ui.button(QStringLiteral("saveButton"), {3300, 5880, 1095, 495}, command, QStringLiteral("保存"));
+    backButton = ui.button(QStringLiteral("backButton"), {4620, 5880, 1095, 495}, command, QStringLiteral("返回"));
     centreOnScreen(this);
 
     // Times and counts take digits only; points also take one decimal point,
     // and a second one typed beeps. The validators hold the boxes to that
     // however the text comes in (pasted, dropped, from an input method).
-    for (TextBox* b : {examMinutesBox, submitAfterBox}) {
+    for (TextBox* b : {examMinutesBox, submitAfterBox, warnMinutesBox}) {
         b->keyFilter = isDigitOrBackspace;
         acceptWholeNumbers(b);
     }
@@ -172,6 +177,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     // A negative count or points value (which an earlier release let a paste store) shows as 0.
     examMinutesBox->setText(QString::number(s.examMinutes));
     submitAfterBox->setText(QString::number(s.submitAfterMinutes));
+    warnMinutesBox->setText(QString::number(std::max(s.warnMinutes, 0)));
     const auto types = mockExamTypes(s);
     for (size_t i = 0; i < 5; ++i)
         setCount(static_cast<int>(i), types[i].count);
@@ -247,6 +253,7 @@ void ExamSettings::choosePenalty(int option) {
 void ExamSettings::applyPreset(const ExamPreset& preset) {
     examMinutesBox->setText(QString::number(preset.examMinutes));
     submitAfterBox->setText(QString::number(preset.submitAfterMinutes));
+    warnMinutesBox->setText(QString::number(preset.warnMinutes));
     for (size_t i = 0; i < 5; ++i)
         setCount(static_cast<int>(i), preset.counts[i]);
     for (size_t i = 0; i < 5; ++i)
@@ -265,6 +272,10 @@ QString ExamSettings::refusalOfBoxes() const {
     if (!holdsAcceptedText(examMinutesBox) || !holdsAcceptedText(submitAfterBox) || minutes < 3 ||
         submitAfter > minutes)
         return QStringLiteral("考试时间设置不正确，请重新调整！");
+    // The warning comes while the exam runs: before its last minute of time, never at its start.
+    const double warn = boxValue(warnMinutesBox);
+    if (!holdsAcceptedText(warnMinutesBox) || (warn != 0 && warn >= minutes))
+        return QStringLiteral("剩余时间提醒应小于考试时间（0 为不提醒），请重新调整！");
     for (size_t i = 0; i < 5; ++i)
         if (!holdsAcceptedText(countBoxes[i]) || !holdsAcceptedText(pointsBoxes[i]))
             return QStringLiteral("题量或分值设置不正确，请重新调整！");
@@ -303,10 +314,13 @@ void ExamSettings::save() {
     const int newSubmitAfter = wholeNumber(submitAfter);
     const double penalty = pendingPenalty;
 
-    static const char* const kIntFields[7] = {"Tt", "Tj", "MNdaixt", "MNduoxt", "MNpaixt", "MNbudxt", "MNalixt"};
+    static const char* const kIntFields[8] = {"Tt",      "Tj",      "MNdaixt", "MNduoxt",
+                                              "MNpaixt", "MNbudxt", "MNalixt", "warnminutes"};
     static const char* const kFloatFields[7] = {"dfdaixt", "dfduoxt", "dfpaixt",      "dfbudxt",
                                                 "dfalixt", "QF",      "partialcredit"};
-    const int intValues[7] = {newMinutes, newSubmitAfter, counts[0], counts[1], counts[2], counts[3], counts[4]};
+    const int newWarn = wholeNumber(boxValue(warnMinutesBox));
+    const int intValues[8] = {newMinutes, newSubmitAfter, counts[0], counts[1],
+                              counts[2],  counts[3],      counts[4], newWarn};
     const double partial = boxValue(partialCreditBox);
     const double floatValues[7] = {points[0], points[1], points[2], points[3], points[4], penalty, partial};
     try {
@@ -320,7 +334,7 @@ void ExamSettings::save() {
         for (const char* name : kFloatFields)
             if (row.fieldIndex(QLatin1String(name)) < 0)
                 throw StoreError(QStringLiteral("成绩数据文件的设置记录缺少字段“%1”。").arg(QLatin1String(name)));
-        for (size_t i = 0; i < 7; ++i)
+        for (size_t i = 0; i < 8; ++i)
             row.setValue(QLatin1String(kIntFields[i]), intValues[i]);
         for (size_t i = 0; i < 7; ++i)
             row.setValue(QLatin1String(kFloatFields[i]), floatValues[i]);
@@ -346,6 +360,7 @@ void ExamSettings::save() {
     }
     s.judgePenalty = penalty;
     s.partialCredit = partial;
+    s.warnMinutes = newWarn;
     ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("已保存修改并更新参数！"));
 }
 

@@ -21,6 +21,7 @@ struct ExamPreset {
     std::array<double, 5> points; // per right answer, same order
     int penaltyOption;            // index into the penalty options: 0 分, 1 分, 0.5 分
     double partialCredit;         // per right option of an incomplete multiple or indefinite answer
+    int warnMinutes;              // minutes left when the exam board warns; 0: no warning
     const char* message;
 };
 
@@ -39,6 +40,8 @@ public:
     Label* timeLabel;
     TextBox* examMinutesBox;
     TextBox* submitAfterBox;
+    Label* warnLabel;        // "剩余      分钟时提醒（0 为不提醒）"
+    TextBox* warnMinutesBox; // minutes left when the exam board warns
     QGroupBox* typeFrame;
     // One row per type: single, multiple, judge, indefinite, case.
     std::array<Label*, 5> rowLabels{};

@@ -185,6 +185,7 @@ void QuestionPicker::readExamSettings() {
         const double penalty = points("QF");
         // A store without the column predates partial credit; the upgrade adds it, so this is a guard only.
         const double partial = rs.fieldIndex(QStringLiteral("partialcredit")) >= 0 ? points("partialcredit") : 0.5;
+        const int warn = rs.fieldIndex(QStringLiteral("warnminutes")) >= 0 ? whole("warnminutes") : 5;
         CloseSettingsRow(s);
         CloseScoreDb(s);
 
@@ -202,6 +203,7 @@ void QuestionPicker::readExamSettings() {
         s.pointsCase = perQuestion[4];
         s.judgePenalty = penalty;
         s.partialCredit = partial;
+        s.warnMinutes = warn;
     } catch (const StoreError&) {
         CloseScoreDb(s);
         throw;
