@@ -22,12 +22,15 @@ quillon_install_packages() {
 # What building needs: compiler, CMake and Ninja, Qt 6, SQLCipher, and libcanberra
 # for the answer sounds (the desktop's library for short event sounds); Google
 # Benchmark, so that the benchmarks are built with every test run, and
-# clang-format, which checks the sources' format there.
+# clang-format, which checks the sources' format there. Qt Charts draws the
+# study statistics' charts; its CMake package needs Qt's OpenGL one, which
+# Debian's qt6-charts-dev does not pull in.
 # For the install and the Debian package: rsvg-convert draws the icon's PNG
 # sizes, desktop-file-validate and appstreamcli check the menu entry and its
 # AppStream record, and dpkg-shlibdeps finds the package's library dependencies.
-QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libqrencode-dev libcanberra-dev
+QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlcipher-dev libqrencode-dev libcanberra-dev
     libbenchmark-dev clang-format librsvg2-bin desktop-file-utils appstream dpkg-dev)
 # What running needs besides: Chinese fonts for the 宋体 and 黑体 substitutes, and
-# Qt's own Chinese translations for its context menus and standard dialogs.
-QUILLON_RUN_PACKAGES=(fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n)
+# Qt's own Chinese translations for its context menus and standard dialogs, and
+# the Qt Charts library of the study statistics.
+QUILLON_RUN_PACKAGES=(fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n libqt6charts6)

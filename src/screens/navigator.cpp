@@ -12,6 +12,7 @@
 #include "screens/exam/exam_settings.h"
 #include "screens/exam/result_sheet.h"
 #include "screens/exam/score_history.h"
+#include "screens/exam/study_stats_window.h"
 #include "screens/selection/chapter_picker.h"
 #include "screens/selection/paper_picker.h"
 #include "screens/startup/bank_choice.h"
@@ -58,6 +59,8 @@ QWidget* ScreenNavigator::create(Screen screen, QWidget* owner) {
         return new BankChoice(ctx_);
     case Screen::ScoreHistory:
         return new ScoreHistory(ctx_, owner);
+    case Screen::StudyStats:
+        return new StudyStatsWindow(ctx_, owner);
     case Screen::ColourScheme:
         return new ColourScheme(ctx_, owner);
     case Screen::QuestionEditor:

@@ -26,6 +26,7 @@ enum class Screen {
     ResultSheet,
     ColourScheme,
     QuestionEditor,
+    StudyStats,
 };
 
 class Navigator {

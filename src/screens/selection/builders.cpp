@@ -4,6 +4,7 @@
 #include "core/question_types.h"
 #include "core/store.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -88,6 +89,33 @@ SessionBuild BuildPractice(SessionState& s) {
         s.firstRightCount = 0;
         s.sessionRs = bank.flaggedRows(SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
         s.questionCount = loadSession(s);
+        return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
+    });
+}
+
+SessionBuild BuildPracticeOfQuestions(SessionState& s, const std::vector<qint64>& rowids) {
+    return attempt([&] {
+        if (rowids.empty())
+            throw StoreError(QStringLiteral("没有可练习的试题。"));
+        QuestionBank bank = bankOf(s);
+        s.sessionRs.reset();
+        {
+            Transaction flags(*s.bankDb);
+            bank.clearFlags();
+            for (qint64 rowid : rowids)
+                bank.flagRow(rowid);
+            flags.commit();
+        }
+        s.firstRightCount = 0;
+        s.sessionRs = bank.flaggedRows(SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
+        if (s.sessionRs->eof()) {
+            s.sessionRs.reset();
+            throw StoreError(QStringLiteral("这些试题已不在题库中，无法组织练习。"));
+        }
+        s.questionCount = loadSession(s);
+        s.wideBoard = std::any_of(s.questionTypes.begin(), s.questionTypes.end(), [](int tx) {
+            return tx == static_cast<int>(QuestionType::Indefinite) || tx == static_cast<int>(QuestionType::Case);
+        });
         return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
     });
 }

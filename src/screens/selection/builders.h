@@ -6,6 +6,8 @@
 
 #include "screens/common/context.h"
 
+#include <vector>
+
 class QWidget;
 
 namespace quillon {
@@ -40,6 +42,11 @@ SessionBuild BuildMockExam(SessionState& state, Platform& platform);
 SessionBuild BuildPaperExam(SessionState& state, int paper);
 // The flagged rows as an exam session (by type and id).
 SessionBuild BuildExamSession(SessionState& state);
+// A practice of exactly the bank rows `rowids` (rows no longer in the bank are
+// left out), easiest-known first within each type, on the wide board when
+// indefinite or case questions are among them. Fails with a message when the
+// list is empty or none of its rows is left.
+SessionBuild BuildPracticeOfQuestions(SessionState& state, const std::vector<qint64>& rowids);
 
 // Shows the built session's board and returns it (nullptr when the navigator
 // has none); throws StoreError with the build's failure.

@@ -51,6 +51,8 @@ MainBoard::MainBoard(AppContext& ctx) : ctx_(ctx) {
     contactLink = ui.label(QStringLiteral("contactLink"), {5280, 3240, 2415, 375}, link, QStringLiteral("◆与我联系"));
     spaceLink = ui.label(QStringLiteral("spaceLink"), {5280, 3720, 2415, 375}, link, QStringLiteral("◆我的空间"));
     shopLink = ui.label(QStringLiteral("shopLink"), {5280, 4200, 2415, 375}, link, QStringLiteral("◆我的淘宝"));
+    statsButton =
+        ui.button(QStringLiteral("statsButton"), {8160, 3540, 1455, 735}, command, QStringLiteral("学习统计"));
     historyButton =
         ui.button(QStringLiteral("historyButton"), {8160, 4440, 1455, 735}, command, QStringLiteral("查看成绩"));
     nextButton = ui.button(QStringLiteral("nextButton"), {8160, 5340, 1455, 735}, command, QStringLiteral("下一步"));
@@ -88,6 +90,7 @@ MainBoard::MainBoard(AppContext& ctx) : ctx_(ctx) {
     connect(nextButton, &QPushButton::clicked, this, &MainBoard::openBankChoice);
     connect(quitButton, &QPushButton::clicked, this, &MainBoard::quit);
     connect(historyButton, &QPushButton::clicked, this, &MainBoard::openHistory);
+    connect(statsButton, &QPushButton::clicked, this, &MainBoard::openStudyStats);
     connect(updateLink, &Label::clicked, this, &MainBoard::openUpdatePage);
     connect(contactLink, &Label::clicked, this, &MainBoard::openContactPage);
     connect(spaceLink, &Label::clicked, this, &MainBoard::openSpacePage);
@@ -138,6 +141,9 @@ void MainBoard::openHistory() {
                                     QStringLiteral("您的操作系统暂不支持此功能，请与开发者联系！"));
     }
 }
+
+// 学习统计: the statistics open over the main board, like the history.
+void MainBoard::openStudyStats() { showOrReport(ctx_, Screen::StudyStats, this); }
 
 void MainBoard::openPage(const QString& address) {
     if (!ctx_.platform.web.open(address))

@@ -26,6 +26,7 @@ public:
     Label* contactLink;
     Label* spaceLink;
     Label* shopLink;
+    QPushButton* statsButton;
     QPushButton* historyButton;
     QPushButton* nextButton;
     QPushButton* quitButton;
@@ -37,6 +38,7 @@ public:
     void openBankChoice();
     void quit();
     void openHistory();
+    void openStudyStats();
     void openUpdatePage();
     void openContactPage();
     void openSpacePage();

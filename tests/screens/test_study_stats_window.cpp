@@ -1,0 +1,170 @@
+// The 学习统计 window: its empty state, its weak-point list and 练这些, which
+// builds a practice of exactly the listed 考点's questions; and that builder.
+#include "fakeplatform.h"
+#include "recordingnavigator.h"
+#include "testsupport.h"
+
+#include "core/score_book.h"
+#include "core/settings.h"
+#include "core/stores.h"
+#include "screens/exam/study_stats_window.h"
+#include "screens/selection/builders.h"
+
+#include <QChartView>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace quillon;
+using namespace quillon::test;
+
+namespace {
+
+struct Fixture {
+    TempProgram program;
+    SessionState state;
+    FakePlatform fakes;
+    RecordingNavigator navigator{state};
+    AppContext ctx{state, fakes.platform, navigator};
+
+    Fixture() {
+        program.attach(state);
+        state.subjectCode = QStringLiteral("jj");
+        program.createScoreStore();
+        auto bank = program.createBankStore(QStringLiteral("q"));
+        bank->execute(QStringLiteral("insert into zhangjj values (1,'基础练习',0,'qlist','基础练习','q',0)"));
+        bank->execute(QStringLiteral("insert into zhang values (1,'qlist','第一章 总论')"));
+    }
+    // Questions with their 考点 and history: {id, tx, answers, right, zsd}.
+    void questions(const QList<std::tuple<int, int, int, int, QString>>& rows) {
+        auto bank = Connection::open(program.bankPath(), databasePassword());
+        for (const auto& [id, tx, answers, right, zsd] : rows) {
+            insertQuestions(*bank, QStringLiteral("q"),
+                            {{.id = id, .tx = tx, .selnum = answers + 1.0, .rightnum = right + 1.0}});
+            bank->execute(QStringLiteral("update q set zsd=? where id=?"), {zsd, id});
+        }
+    }
+    QList<int> flagged() { return ids(*state.bankDb, QStringLiteral("select id from q where havesel=1 order by id")); }
+};
+
+} // namespace
+
+class TestStudyStatsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyStoresSayWhatToDo() {
+        Fixture f;
+        StudyStatsWindow w(f.ctx);
+        w.show();
+        QVERIFY(w.trendEmpty->isVisible());
+        QCOMPARE(w.trendEmpty->text(), QStringLiteral("还没有考试记录，先做一套全真模拟吧"));
+        QVERIFY(!w.trendView->isVisible());
+        QVERIFY(w.chapterEmpty->isVisible());
+        QVERIFY(w.chapterEmpty->text().startsWith(QStringLiteral("还没有答题记录")));
+        QVERIFY(w.weakEmpty->isVisible());
+        QCOMPARE(w.weakList->topLevelItemCount(), 0);
+        QVERIFY(!w.practiseWeakButton->isEnabled());
+        QVERIFY(w.dailyEmpty->isVisible());
+        QVERIFY(f.navigator.asked.isEmpty());
+    }
+
+    void chartsShowOnceThereIsHistory() {
+        Fixture f;
+        f.questions({{1, 1, 4, 1, QStringLiteral("票据")}});
+        {
+            auto score = Connection::open(f.program.scorePath(), databasePassword());
+            ScoreBook(*score).append({.mode = QStringLiteral("全真模拟"),
+                                      .bankShortName = QStringLiteral("基础练习"),
+                                      .score = 66,
+                                      .answeredCount = 55,
+                                      .handedIn = f.fakes.clock.when.addDays(-1)});
+        }
+        StudyStatsWindow w(f.ctx);
+        w.show();
+        for (Label* empty : {w.trendEmpty, w.chapterEmpty, w.typeEmpty, w.dailyEmpty, w.weakEmpty})
+            QVERIFY2(!empty->isVisible(), qPrintable(empty->objectName()));
+        QVERIFY(w.trendView->isVisible() && w.trendView->chart());
+        QCOMPARE(w.trendView->chart()->series().size(), 1);
+        QCOMPARE(w.weakList->topLevelItem(0)->text(1), QStringLiteral("25%"));
+    }
+
+    void practiseTheListedPointsOnly() {
+        Fixture f;
+        f.questions({{1, 1, 3, 0, QStringLiteral("票据")},
+                     {2, 1, 0, 0, QStringLiteral("票据")}, // never answered, but of a listed point
+                     {3, 3, 3, 1, QStringLiteral("支票")},
+                     {4, 1, 2, 0, QStringLiteral("汇票")}, // fewer than 3 answers: not listed
+                     {5, 2, 5, 5, QStringLiteral("本票")}});
+        f.state.practiceMode = QStringLiteral("章节测试");
+        StudyStatsWindow w(f.ctx);
+        w.show();
+        QCOMPARE(w.weakList->topLevelItemCount(), 3);
+        QCOMPARE(w.weakList->topLevelItem(0)->text(0), QStringLiteral("票据"));
+        QCOMPARE(w.focusWidget(), w.practiseWeakButton);
+        QTest::keyClick(w.practiseWeakButton, Qt::Key_Return);
+        QCOMPARE(f.navigator.asked, QList<Screen>{Screen::CompactPracticeBoard});
+        QCOMPARE(f.flagged(), (QList<int>{1, 2, 3, 5}));
+        QCOMPARE(f.state.questionCount, 4);
+        QCOMPARE(f.state.bankTable, QStringLiteral("q"));
+        QCOMPARE(f.state.bankShortName, QStringLiteral("基础练习"));
+        QCOMPARE(f.state.practiceMode, QStringLiteral("薄弱考点练习"));
+        // Straight from the main board: the boards still get the key to decode question texts with.
+        QCOMPARE(f.state.questionKey, textKey());
+        QCOMPARE(f.state.explanationKey, textKey());
+        QVERIFY(f.fakes.messages.shown.isEmpty());
+    }
+
+    void escapeCloses() {
+        Fixture f;
+        auto* w = new StudyStatsWindow(f.ctx);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QPointer<StudyStatsWindow> alive(w);
+        QTest::keyClick(w->weakList, Qt::Key_Escape);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+    }
+
+    void builderTakesExactlyTheGivenRows_data() {
+        QTest::addColumn<QList<int>>("picked");
+        QTest::addColumn<Screen>("board");
+        QTest::newRow("choice questions") << QList<int>{4, 1} << Screen::CompactPracticeBoard;
+        QTest::newRow("with an indefinite question") << QList<int>{2, 3} << Screen::PracticeBoard;
+    }
+    void builderTakesExactlyTheGivenRows() {
+        QFETCH(QList<int>, picked);
+        QFETCH(Screen, board);
+        Fixture f;
+        const QString a = QStringLiteral("a"), b = QStringLiteral("b");
+        f.questions({{1, 1, 0, 0, a}, {2, 5, 0, 0, a}, {3, 1, 2, 1, b}, {4, 3, 0, 0, b}, {5, 1, 0, 0, a}});
+        OpenBankDb(f.state);
+        f.state.bankTable = QStringLiteral("q");
+        f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=5")); // a stale flag goes
+        std::vector<qint64> rows;
+        for (int id : picked)
+            rows.push_back(f.state.bankDb->scalar(QStringLiteral("select rowid from q where id=?"), {id}));
+        const SessionBuild build = BuildPracticeOfQuestions(f.state, rows);
+        QVERIFY(build.built());
+        QCOMPARE(build.board, board);
+        QList<int> sorted = picked;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(f.flagged(), sorted);
+        QCOMPARE(f.state.questionCount, static_cast<int>(picked.size()));
+        QCOMPARE(f.state.correctAnswers.size(), static_cast<int>(picked.size()));
+        QCOMPARE(f.state.sessionRs->absolutePosition(), 1);
+    }
+
+    void builderRefusesAnEmptyList() {
+        Fixture f;
+        OpenBankDb(f.state);
+        f.state.bankTable = QStringLiteral("q");
+        const SessionBuild build = BuildPracticeOfQuestions(f.state, {});
+        QVERIFY(!build.built());
+        QVERIFY(!build.failure.isEmpty());
+        QVERIFY(!f.state.sessionRs);
+    }
+};
+
+QTEST_MAIN(TestStudyStatsWindow)
+#include "test_study_stats_window.moc"
