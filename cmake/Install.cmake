@@ -1,7 +1,8 @@
 # What `cmake --install` puts where, on the usual Linux layout (GNUInstallDirs):
 #   bin/quillon, bin/quillon-bank
 #   share/quillon/data/    the shipped stores test.dat and score.dat (built from
-#                          data/banks/jj at build time) and the answer sounds;
+#                          data/banks/sw and data/banks/jj, both subjects, at
+#                          build time) and the answer sounds;
 #                          owned by the installer, copied to the learner's data folder at the first start
 #   share/applications/    the menu entry; share/metainfo/ its AppStream record
 #   share/icons/hicolor/   the icon, scalable and as PNGs from 16 to 256 pixels
@@ -12,14 +13,17 @@ set(QUILLON_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/data/desktop)
 
 install(TARGETS quillon quillon-bank RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The shipped stores, built by the bank tool from the committed sources.
+# The shipped stores, built by the bank tool from the committed sources of
+# both subjects; the first (初级会计实务) is the one chosen at the first start.
 set(QUILLON_SHIPPED_DATA ${CMAKE_BINARY_DIR}/shipped/data)
-file(GLOB_RECURSE QUILLON_SHIPPED_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/banks/jj/*)
+set(QUILLON_SUBJECT_SOURCES ${PROJECT_SOURCE_DIR}/data/banks/sw ${PROJECT_SOURCE_DIR}/data/banks/jj)
+file(GLOB_RECURSE QUILLON_SHIPPED_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/banks/sw/*
+     ${PROJECT_SOURCE_DIR}/data/banks/jj/*)
 add_custom_command(
   OUTPUT ${QUILLON_SHIPPED_DATA}/test.dat ${QUILLON_SHIPPED_DATA}/score.dat
   # A build step, not a test: a sanitizer build of the tool must not fail it on a leak report.
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-          $<TARGET_FILE:quillon-bank> build ${PROJECT_SOURCE_DIR}/data/banks/jj ${QUILLON_SHIPPED_DATA} --force
+          $<TARGET_FILE:quillon-bank> build ${QUILLON_SUBJECT_SOURCES} ${QUILLON_SHIPPED_DATA} --force
   DEPENDS quillon-bank ${QUILLON_SHIPPED_SOURCES}
   COMMENT "Building the shipped stores into ${QUILLON_SHIPPED_DATA}"
   VERBATIM)

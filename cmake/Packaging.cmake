@@ -6,9 +6,10 @@ set(CPACK_PACKAGE_NAME quillon)
 set(CPACK_PACKAGE_VENDOR "Quillon")
 set(CPACK_PACKAGE_CONTACT "Quillon developers <developers@quillon.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill program for the Chinese junior accounting title examination")
-set(CPACK_PACKAGE_DESCRIPTION "Quillon drills the Chinese junior accounting title examination (会计初级职称):
-chapter practice with instant marks and explanations, timed chapter tests,
-full mock exams scored like the real one, and a score history.")
+set(CPACK_PACKAGE_DESCRIPTION "Quillon drills the Chinese junior accounting title examination (会计初级职称)
+in both of its subjects, 初级会计实务 and 经济法基础: chapter practice with instant
+marks and explanations, timed chapter tests, full mock exams scored like the
+real one, and a score history per subject.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

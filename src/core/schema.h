@@ -15,8 +15,12 @@ class Connection;
 // question is in the wrong-answer book) and rightrun (first-try right answers
 // in a row since it entered the book), and to regid partialcredit (points per
 // right option of an incomplete multiple or indefinite answer) and warnminutes
-// (minutes left when the exam board warns; 0 for no warning).
-inline constexpr int kStoreVersion = 2;
+// (minutes left when the exam board warns; 0 for no warning). Version 3 holds
+// several subjects in one pair: regid has one row per subject, told apart by
+// kmdm (subject code) and kmmc (subject name); the first row also keeps the
+// shared colours, the vendor texts and dqkm (the subject the learner chose
+// last), and every score row records its subject in kmdm.
+inline constexpr int kStoreVersion = 3;
 
 // Records kStoreVersion in the store.
 void setStoreVersion(Connection& db);
@@ -38,11 +42,21 @@ inline constexpr std::array<AddedColumn, 2> kSettingsColumnsAdded{{
     {"partialcredit", "REAL NOT NULL DEFAULT 0.5"},
     {"warnminutes", "SMALLINT NOT NULL DEFAULT 5"},
 }};
+// Added to regid by version 3: the subject of a row and the subject chosen last.
+inline constexpr std::array<AddedColumn, 3> kSubjectColumnsAdded{{
+    {"kmdm", "TEXT"},
+    {"kmmc", "TEXT"},
+    {"dqkm", "TEXT"},
+}};
+// Added to score by version 3: the subject of a finished session.
+inline constexpr std::array<AddedColumn, 1> kScoreColumnsAdded{{
+    {"kmdm", "TEXT"},
+}};
 
 // The picker indexes of question table `table`, each created only when missing.
 QString questionIndexStatements(const QString& table);
 
-// Score store: the settings table regid (one row is used) and the score history.
+// Score store: the settings table regid (one row per subject) and the score history.
 void createScoreTables(Connection& db);
 // Bank store: the bank list of a subject (zhang + code) and the chapter and paper lists (zhang).
 void createBankListTable(Connection& db, const QString& subjectCode);

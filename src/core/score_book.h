@@ -1,8 +1,12 @@
-// The score store through named operations: the score history and the
-// settings row.
+// The score store through named operations: the score history, the subjects
+// and the settings rows.
 //
 // Stored names (the first release's, kept so that its stores open):
-//   regid  the settings; only its first row is used: Tt (exam minutes), Tj
+//   regid  the settings, one row per subject: kmdm (subject code), kmmc
+//          (subject name) and its exam settings; the first row also holds
+//          the shared colours, the vendor texts and dqkm (the code of the
+//          subject chosen last). A row without kmdm (a pair that names no
+//          subject) is the first row's. The columns: Tt (exam minutes), Tj
 //          (minutes after which the exam may be handed in), MNdaixt, MNduoxt,
 //          MNpaixt, MNbudxt, MNalixt (mock exam counts of single, multiple,
 //          judge, indefinite and case questions), dfdaixt … dfalixt (points
@@ -16,19 +20,29 @@
 //   score  one row per finished session: 练习方式 (mode), 考试科目 (the bank's
 //          short name), 章节号 (chapter or paper caption), 成绩 (score or rate),
 //          订正 (corrected score), 题量 (questions planned), 已答 (answered),
-//          用时 (time used, h:mm:ss), 交卷时间 (moment of hand-in)
+//          用时 (time used, h:mm:ss), 交卷时间 (moment of hand-in), kmdm
+//          (the subject's code)
 #pragma once
 
 #include "store.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
 namespace quillon {
 
+// A subject of the store pair.
+struct SubjectEntry {
+    QString code; // kmdm: the bank list is zhang<code>
+    QString name; // kmmc, e.g. 经济法基础
+    bool operator==(const SubjectEntry&) const = default;
+};
+
 struct ScoreRow {
+    QString subjectCode;
     QString mode;
     QString bankShortName;
     QString chapterLabel;
@@ -46,8 +60,16 @@ public:
 
     // Appends one row; the score and the corrected score to hundredths.
     void append(const ScoreRow& row);
-    // Every row with its stored columns, the newest first.
+    // Every row, the newest first: the subject's name (科目; its code when the
+    // pair no longer holds it) followed by the stored columns but kmdm.
     std::unique_ptr<Recordset> historyNewestFirst();
+
+    // The subjects with a settings row, in row order.
+    QList<SubjectEntry> subjects();
+    // The code of the subject chosen last (regid.dqkm); empty when none is stored.
+    QString chosenSubject();
+    // Remembers the subject chosen; throws StoreError when it cannot be written.
+    void chooseSubject(const QString& code);
 
 private:
     Connection& db_;

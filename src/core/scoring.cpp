@@ -148,7 +148,8 @@ bool SaveScoreRow(SessionState& state, const QDateTime& now) {
     try {
         OpenScoreDb(state);
         ScoreBook(*state.scoreDb)
-            .append({.mode = state.practiceMode,
+            .append({.subjectCode = state.subjectCode,
+                     .mode = state.practiceMode,
                      .bankShortName = state.bankShortName,
                      .chapterLabel = state.chapterLabel,
                      .score = state.score,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board_colours.h"
+#include "score_book.h"
 #include "selection.h"
 #include "store.h"
 
@@ -52,6 +53,9 @@ struct SessionState {
 
     // Start-up data.
     std::array<QString, 5> productParts;
+    // The subjects the store pair holds, in the order of their settings rows,
+    // and the one the learner practises now (its bank list is zhang<code>).
+    QList<SubjectEntry> subjects;
     QString subjectName;
     QString subjectCode;
     QString studioTitle;

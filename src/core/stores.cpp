@@ -58,6 +58,26 @@ void OpenSettingsRow(SessionState& state) {
     state.settingsRs->moveFirst();
 }
 
+void OpenSubjectSettingsRow(SessionState& state) {
+    if (!state.scoreDb)
+        throw StoreError(QStringLiteral("成绩数据文件没有打开，无法读取设置。"));
+    Connection& db = *state.scoreDb;
+    if (db.scalar(QStringLiteral("select count(*) from regid where kmdm is not null and kmdm<>''")) == 0) {
+        OpenSettingsRow(state);
+        return;
+    }
+    state.settingsRs.reset();
+    state.settingsRs = db.openRecordset(QStringLiteral("select * from regid where kmdm=? order by rowid"),
+                                        CursorType::Keyset, LockType::Pessimistic, {state.subjectCode});
+    if (state.settingsRs->eof()) {
+        state.settingsRs.reset();
+        throw StoreError(
+            QStringLiteral("成绩数据文件“%1”中没有科目“%2”的考试设置，请重新安装本软件。")
+                .arg(scoreStorePath(state), state.subjectName.isEmpty() ? state.subjectCode : state.subjectName));
+    }
+    state.settingsRs->moveFirst();
+}
+
 void CloseSettingsRow(SessionState& state) {
     if (state.settingsRs)
         state.settingsRs->close();

@@ -18,8 +18,13 @@ QString bankStorePath(const SessionState& state);  // <store folder>/test.dat
 // with a message naming the file; nothing is written to a store that did not open.
 void OpenScoreDb(SessionState& state);
 void OpenBankDb(SessionState& state);
-// The first row of regid, updatable (keyset cursor, pessimistic lock).
+// The first row of regid, updatable (keyset cursor, pessimistic lock): the
+// shared colours and vendor texts.
 void OpenSettingsRow(SessionState& state);
+// The settings row of the current subject (regid.kmdm = subjectCode),
+// updatable, into settingsRs: its exam settings. A store whose rows name no
+// subject uses its first row. Throws StoreError when the subject has no row.
+void OpenSubjectSettingsRow(SessionState& state);
 void CloseSettingsRow(SessionState& state);
 void CloseScoreDb(SessionState& state);
 void CloseBankDb(SessionState& state);

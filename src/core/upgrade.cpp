@@ -1,6 +1,8 @@
 #include "upgrade.h"
 
+#include "codec.h"
 #include "schema.h"
+#include "settings.h"
 #include "store.h"
 
 #include <QDir>
@@ -64,11 +66,49 @@ void upgradeQuestionTable(Connection& db, const QString& table) {
     db.execute(questionIndexStatements(table));
 }
 
+// The subject of a pair written for one subject: parts 4 and 5 of the
+// product text in the first settings row ("年份,职称,,名称,代码"). Empty when
+// the text does not hold them.
+std::pair<QString, QString> productSubject(Connection& db) {
+    auto rs = db.query(QStringLiteral("select * from regid order by rowid limit 1"));
+    if (rs->eof() || rs->fieldIndex(QStringLiteral("SoftName")) < 0)
+        return {};
+    const QStringList parts =
+        DecodeVendorText(rs->value(QStringLiteral("SoftName")).toString(), QString::fromLatin1(kVendorAlphabet))
+            .split(u',');
+    if (parts.size() < 5 || parts[4].isEmpty())
+        return {};
+    return {parts[4], parts[3]};
+}
+
+// Version 3: the settings row of a one-subject pair becomes that subject's
+// row (and the one chosen), and its score rows are that subject's.
+void upgradeSubjects(Connection& db) {
+    const QString regid = QStringLiteral("regid");
+    QVariant code;
+    if (db.tableExists(regid)) {
+        const auto [subjectCode, subjectName] = productSubject(db);
+        if (!subjectCode.isEmpty())
+            code = subjectCode;
+        if (addMissingColumns(db, regid, kSubjectColumnsAdded).contains(QLatin1String("kmdm")) && !code.isNull())
+            db.execute(QStringLiteral("update regid set kmdm=?, kmmc=?, dqkm=? where rowid=(select min(rowid) from "
+                                      "regid)"),
+                       {code, subjectName, code});
+    }
+    if (db.tableExists(QStringLiteral("score")) &&
+        addMissingColumns(db, QStringLiteral("score"), kScoreColumnsAdded).contains(QLatin1String("kmdm")) &&
+        !code.isNull())
+        db.execute(QStringLiteral("update score set kmdm=?"), {code});
+}
+
 void runUpgradeSteps(Connection& db) {
+    // Version 2: the question tables' book and case columns, partial credit and the time warning.
     for (const QString& table : questionTables(db))
         upgradeQuestionTable(db, table);
     if (db.tableExists(QStringLiteral("regid")))
         addMissingColumns(db, QStringLiteral("regid"), kSettingsColumnsAdded);
+    // Version 3: subjects.
+    upgradeSubjects(db);
 }
 
 QString shownPath(const Connection& db) { return QDir::toNativeSeparators(QFileInfo(db.path()).absoluteFilePath()); }

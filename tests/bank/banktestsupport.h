@@ -22,6 +22,8 @@ namespace quillon::banktest {
 inline const QStringList kStoreFileNames{QStringLiteral("score.dat"), QStringLiteral("test.dat")};
 
 inline QString fixtureDir() { return qEnvironmentVariable("QUILLON_FIXTURES") + QStringLiteral("/bank"); }
+// The second subject, 初级会计实务 (sw), in three questions.
+inline QString swFixtureDir() { return qEnvironmentVariable("QUILLON_FIXTURES") + QStringLiteral("/bank-sw"); }
 
 inline void copyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);

@@ -284,8 +284,8 @@ void TestBankSources::casesAreStoredAndExportedBack() {
                                        {4LL, QStringLiteral("乙公司")}};
     QCOMPARE(rows(*Connection::open(stores + QStringLiteral("/test.dat"), databasePassword()), casesSql), expected);
 
-    const QString exported = tmp.filePath(QStringLiteral("exported"));
-    QVERIFY(exportStores(stores, exported).isEmpty());
+    QVERIFY(exportStores(stores, tmp.filePath(QStringLiteral("exported"))).isEmpty());
+    const QString exported = tmp.filePath(QStringLiteral("exported/jj")); // the subject's own folder
     const QList<QByteArray> lines = readAll(exported + QStringLiteral("/jjmn.csv")).split('\n');
     QVERIFY2(lines[0].endsWith(",\"picture\",\"case\""), lines[0].constData());
     QVERIFY2(lines[2].endsWith(",\"\",\"甲公司\""), lines[2].constData());
@@ -344,7 +344,7 @@ void TestBankSources::exportUsesOneLineEnd() {
     const QString out = tmp.filePath(QStringLiteral("out"));
     QVERIFY(buildStores(src, stores, false).isEmpty());
     QVERIFY(exportStores(stores, out).isEmpty());
-    const QByteArray csv = readAll(out + QStringLiteral("/jjjc.csv"));
+    const QByteArray csv = readAll(out + QStringLiteral("/jj/jjjc.csv"));
     QVERIFY2(!csv.contains('\r'), csv.constData());
     QVERIFY(csv.contains("\"第一行\n第二行\n第三行\""));
     QVERIFY(csv.contains("\"解析一\n解析二\""));
@@ -367,9 +367,9 @@ void TestBankSources::commandLine_data() {
                                      << QStringLiteral("unknown command");
     QTest::newRow("build without output")
         << QStringList{QStringLiteral("build"), QStringLiteral("{src}")} << 2 << QStringLiteral("usage:");
-    QTest::newRow("check with two folders")
-        << QStringList{QStringLiteral("check"), QStringLiteral("{src}"), QStringLiteral("{out}")} << 2
-        << QStringLiteral("usage:");
+    QTest::newRow("check one subject twice")
+        << QStringList{QStringLiteral("check"), QStringLiteral("{src}"), QStringLiteral("{src}")} << 1
+        << QStringLiteral("subject.code 'jj' is also the subject of");
     QTest::newRow("force on export") << QStringList{QStringLiteral("export"), QStringLiteral("{built}"),
                                                     QStringLiteral("{out}"), QStringLiteral("--force")}
                                      << 2 << QStringLiteral("unknown option");

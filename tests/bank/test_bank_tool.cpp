@@ -205,20 +205,23 @@ void TestBankTool::exportBuildExportIsIdentical() {
     const QString export1 = tmp.filePath(QStringLiteral("export1"));
     const QString stores2 = tmp.filePath(QStringLiteral("stores2"));
     const QString export2 = tmp.filePath(QStringLiteral("export2"));
-    QVERIFY(buildStores(fixtureDir(), stores1, false).isEmpty());
+    QVERIFY(buildStores(QStringList{fixtureDir(), swFixtureDir()}, stores1, false).isEmpty());
     {
         // The learner's history is not part of an export.
         auto bank = Connection::open(stores1 + QStringLiteral("/test.dat"), databasePassword());
         bank->execute(QStringLiteral("update jjjc set selnum = 3, rightnum = 2, bz = 1, havesel = 1"));
     }
     QVERIFY2(exportStores(stores1, export1).isEmpty(), qPrintable(describe(exportStores(stores1, export1))));
-    const auto rebuilt = buildStores(export1, stores2, false);
+    // Each subject goes back to a folder of its own.
+    const auto rebuilt =
+        buildStores(QStringList{export1 + QStringLiteral("/jj"), export1 + QStringLiteral("/sw")}, stores2, false);
     QVERIFY2(rebuilt.isEmpty(), qPrintable(describe(rebuilt)));
     QVERIFY(exportStores(stores2, export2).isEmpty());
 
     const auto first = snapshot(export1);
-    QCOMPARE(first.keys(), QStringList({QStringLiteral("jjjc.csv"), QStringLiteral("jjmn.csv"),
-                                        QStringLiteral("manifest.json"), QStringLiteral("pictures/jjjc-4.bin")}));
+    QCOMPARE(first.keys(), QStringList({QStringLiteral("jj/jjjc.csv"), QStringLiteral("jj/jjmn.csv"),
+                                        QStringLiteral("jj/manifest.json"), QStringLiteral("jj/pictures/jjjc-4.bin"),
+                                        QStringLiteral("sw/manifest.json"), QStringLiteral("sw/swjc.csv")}));
     QCOMPARE(snapshot(export2), first);
 
     // The rebuilt stores hold the same content, apart from the history.
@@ -227,20 +230,22 @@ void TestBankTool::exportBuildExportIsIdentical() {
     bank1->execute(QStringLiteral("update jjjc set selnum = 1, rightnum = 1, bz = 0, havesel = 0"));
     for (const QString& sql :
          {QStringLiteral("select * from zhangjj order by id"), QStringLiteral("select * from zhang order by id"),
-          QStringLiteral("select * from jjjc order by id"), QStringLiteral("select * from jjmn order by id")})
+          QStringLiteral("select * from jjjc order by id"), QStringLiteral("select * from jjmn order by id"),
+          QStringLiteral("select * from zhangsw order by id"), QStringLiteral("select * from swjc order by id")})
         QCOMPARE(rows(*bank2, sql), rows(*bank1, sql));
     auto score1 = Connection::open(stores1 + QStringLiteral("/score.dat"), databasePassword());
     auto score2 = Connection::open(stores2 + QStringLiteral("/score.dat"), databasePassword());
-    QCOMPARE(rows(*score2, QStringLiteral("select Tt, Tj, MNalixt, dfalixt, QF, TBcolor, ColorSz from regid")),
-             rows(*score1, QStringLiteral("select Tt, Tj, MNalixt, dfalixt, QF, TBcolor, ColorSz from regid")));
+    const QString settings = QStringLiteral(
+        "select Tt, Tj, MNalixt, dfalixt, QF, TBcolor, ColorSz, kmdm, kmmc, dqkm from regid order by rowid");
+    QCOMPARE(rows(*score2, settings), rows(*score1, settings));
 }
 
 void TestBankTool::exportWritesQuotedRowsAndManifest() {
     QTemporaryDir tmp;
     const QString stores = tmp.filePath(QStringLiteral("stores"));
-    const QString out = tmp.filePath(QStringLiteral("out"));
     QVERIFY(buildStores(fixtureDir(), stores, false).isEmpty());
-    QVERIFY(exportStores(stores, out).isEmpty());
+    QVERIFY(exportStores(stores, tmp.filePath(QStringLiteral("export"))).isEmpty());
+    const QString out = tmp.filePath(QStringLiteral("export/jj"));
 
     // The fixture manifest is written in the export's own layout.
     QCOMPARE(readAll(out + QStringLiteral("/manifest.json")), readAll(fixtureDir() + QStringLiteral("/manifest.json")));
@@ -286,8 +291,8 @@ void TestBankTool::exportNamesPicturesByContent() {
     const QString src = sourceCopy(tmp);
     writeFile(src + QStringLiteral("/pictures/dot.xpm"), bytes);
     QVERIFY(buildStores(src, tmp.filePath(QStringLiteral("stores")), false).isEmpty());
-    const QString out = tmp.filePath(QStringLiteral("out"));
-    QVERIFY(exportStores(tmp.filePath(QStringLiteral("stores")), out).isEmpty());
+    QVERIFY(exportStores(tmp.filePath(QStringLiteral("stores")), tmp.filePath(QStringLiteral("out"))).isEmpty());
+    const QString out = tmp.filePath(QStringLiteral("out/jj"));
     QCOMPARE(QDir(out + QStringLiteral("/pictures")).entryList(QDir::Files), QStringList{name});
     QCOMPARE(readAll(out + QStringLiteral("/pictures/") + name), bytes);
     QVERIFY(readAll(out + QStringLiteral("/jjjc.csv")).contains(",\"pictures/" + name.toUtf8() + "\"\n"));

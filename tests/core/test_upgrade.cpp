@@ -5,6 +5,7 @@
 #include "core/scoring.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/store.h"
 #include "core/stores.h"
 #include "core/upgrade.h"
@@ -23,12 +24,13 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A program folder holding a copy of the previous release's store pair.
+// A program folder holding a copy of an earlier release's store pair: the
+// first release's (layout 0, with history) or one of layout 2 as built.
 struct OldPair {
     TempProgram program;
     SessionState state;
-    OldPair() {
-        const QString from = qEnvironmentVariable("QUILLON_FIXTURES") + QStringLiteral("/old-release/");
+    explicit OldPair(const char* fixture = "old-release") {
+        const QString from = qEnvironmentVariable("QUILLON_FIXTURES") + u'/' + QLatin1String(fixture) + u'/';
         for (const char* name : {"test.dat", "score.dat"}) {
             const QString target = program.dataDir() + u'/' + QLatin1String(name);
             if (!QFile::copy(from + QLatin1String(name), target))
@@ -56,7 +58,8 @@ QStringList rows(Connection& db, const QString& sql) {
 
 const QString kHistoryOf =
     QStringLiteral("select id, tx, zh, th, selnum, rightnum, bz, havesel, da from %1 order by rowid");
-const QString kScoreRows = QStringLiteral("select * from score order by rowid");
+const QString kScoreRows = QStringLiteral(
+    "select 练习方式, 考试科目, 章节号, 成绩, 订正, 题量, 已答, 用时, 交卷时间 from score order by rowid");
 const QString kSettings =
     QStringLiteral("select Tt, Tj, MNdaixt, dfdaixt, dfalixt, QF, TBcolor, DDcolor, MyTel from regid");
 
@@ -100,10 +103,56 @@ private slots:
             4);
         QCOMPARE(rows(score, QStringLiteral("select partialcredit, warnminutes from regid")),
                  QStringList{QStringLiteral("0.5|5")});
+        // The pair's one subject owns the settings row, is the one chosen and owns every score row.
+        QCOMPARE(rows(score, QStringLiteral("select kmdm, kmmc, dqkm from regid")),
+                 QStringList{QStringLiteral("jj|经济法基础|jj")});
+        QCOMPARE(rows(score, QStringLiteral("select distinct kmdm from score")), QStringList{QStringLiteral("jj")});
         // The upgraded tables take new rows as the builder's tables do.
         bank.execute(QStringLiteral("insert into jjjc (id, tx) values (99, 1)"));
         QCOMPARE(rows(bank, QStringLiteral("select wrongbook, rightrun, selnum from jjjc where id=99")),
                  QStringList{QStringLiteral("0|0|1")});
+    }
+
+    // A pair built for one subject by the release before (layout 2) keeps its
+    // history; its settings become that subject's, and the start-up reads them.
+    void aLayoutTwoPairUpgradesAndKeepsHistory() {
+        OldPair v2("v2-release");
+        QStringList jc, scores;
+        {
+            auto bank = v2.raw(v2.program.bankPath());
+            QCOMPARE(storeVersion(*bank), 2);
+            bank->execute(QStringLiteral("update jjjc set selnum=4, rightnum=2, bz=1, wrongbook=1, rightrun=0 "
+                                         "where id=1; update jjjc set selnum=3, rightnum=3, rightrun=2 where id=2"));
+            jc = rows(*bank, QStringLiteral("select id, selnum, rightnum, bz, wrongbook, rightrun from jjjc"));
+            auto score = v2.raw(v2.program.scorePath());
+            score->execute(QStringLiteral("update regid set Tt=80, MNdaixt=21, partialcredit=0.25, warnminutes=7"));
+            for (const double mark : {61.5, 88.0})
+                score->execute(
+                    QStringLiteral("insert into score (练习方式, 考试科目, 章节号, 成绩, 订正, 题量, 已答, 用时,"
+                                   " 交卷时间) values ('全真模拟', '模拟试卷', '试卷一', ?, ?, 55, 55,"
+                                   " '1:02:03', '2026-05-01 10:00:00')"),
+                    {mark, mark + 1});
+            scores = rows(*score, kScoreRows);
+        }
+        LoadStartupSettings(v2.state);
+        QCOMPARE(v2.state.subjects, (QList<SubjectEntry>{{QStringLiteral("jj"), QStringLiteral("经济法基础")}}));
+        QCOMPARE(v2.state.subjectCode, QStringLiteral("jj"));
+        QCOMPARE(v2.state.examMinutes, 80);
+
+        OpenBankDb(v2.state);
+        OpenScoreDb(v2.state);
+        QCOMPARE(storeVersion(*v2.state.bankDb), kStoreVersion);
+        QCOMPARE(storeVersion(*v2.state.scoreDb), kStoreVersion);
+        QCOMPARE(
+            rows(*v2.state.bankDb, QStringLiteral("select id, selnum, rightnum, bz, wrongbook, rightrun from jjjc")),
+            jc);
+        QCOMPARE(rows(*v2.state.scoreDb, kScoreRows), scores);
+        QCOMPARE(rows(*v2.state.scoreDb, QStringLiteral("select kmdm from score")),
+                 (QStringList{QStringLiteral("jj"), QStringLiteral("jj")}));
+        OpenSubjectSettingsRow(v2.state);
+        QCOMPARE(v2.state.settingsRs->value(QStringLiteral("MNdaixt")).toInt(), 21);
+        QCOMPARE(v2.state.settingsRs->value(QStringLiteral("partialcredit")).toDouble(), 0.25);
+        QCOMPARE(v2.state.settingsRs->value(QStringLiteral("warnminutes")).toInt(), 7);
     }
 
     void anUpgradedStoreOpensWithoutWrites() {
@@ -124,22 +173,40 @@ private slots:
     }
 
     void aFailedUpgradeChangesNothing_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("store");
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
         // The second bank's table name is checked after the first bank's table was altered.
-        QTest::newRow("impossible table name") << "name" << QStringLiteral("表名“jj mn”无效");
-        QTest::newRow("read-only store") << "readonly" << QStringLiteral("只读");
+        QTest::newRow("impossible table name") << "old-release"
+                                               << "test.dat"
+                                               << "name" << QStringLiteral("表名“jj mn”无效");
+        QTest::newRow("read-only store") << "old-release"
+                                         << "test.dat"
+                                         << "readonly" << QStringLiteral("只读");
+        QTest::newRow("read-only score store") << "old-release"
+                                               << "score.dat"
+                                               << "readonly" << QStringLiteral("只读");
+        QTest::newRow("layout 2, read-only score store") << "v2-release"
+                                                         << "score.dat"
+                                                         << "readonly" << QStringLiteral("只读");
     }
     void aFailedUpgradeChangesNothing() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, store);
         QFETCH(QString, damage);
         QFETCH(QString, reason);
-        OldPair old;
+        OldPair old(qPrintable(fixture));
+        const QString path = old.program.dataDir() + u'/' + store;
         if (damage == QLatin1String("name"))
             old.raw(old.program.bankPath())->execute(QStringLiteral("update zhangjj set tkname='jj mn' where id=2"));
         openStoresReadOnlyForTesting(damage == QLatin1String("readonly"));
-        const QByteArray before = fileBytes(old.program.bankPath());
+        const QByteArray before = fileBytes(path);
         try {
-            OpenBankDb(old.state);
+            if (store == QLatin1String("test.dat"))
+                OpenBankDb(old.state);
+            else
+                OpenScoreDb(old.state);
             openStoresReadOnlyForTesting(false);
             QFAIL("the store opened");
         } catch (const StoreError& e) {
@@ -147,11 +214,11 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("无法升级")), qPrintable(e.message()));
             QVERIFY2(e.message().contains(QStringLiteral("没有任何改动")), qPrintable(e.message()));
             QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("test.dat")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(store), qPrintable(e.message()));
         }
-        QVERIFY(!old.state.bankDb);
-        QCOMPARE(fileBytes(old.program.bankPath()), before);
-        QVERIFY(!QFile::exists(old.program.bankPath() + QStringLiteral("-journal")));
+        QVERIFY(!old.state.bankDb && !old.state.scoreDb);
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
     }
 
     void aNewerStoreIsRefusedUntouched() {

@@ -2,9 +2,12 @@
 #include "core/codec.h"
 #include "core/scoring.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/store.h"
+#include "core/stores.h"
 #include "fakeplatform.h"
 #include "platform/translations.h"
+#include "screens/exam/exam_settings.h"
 #include "screens/exam/score_history.h"
 #include "screens/navigator.h"
 #include "screens/selection/chapter_picker.h"
@@ -16,6 +19,7 @@
 #include "windows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,18 +33,22 @@ using namespace quillon::test;
 
 namespace {
 
-// A program folder with the stores built from the fixture sources, a fake
-// platform and a navigator over them.
+// A program folder with the stores built from the fixture sources (经济法基础,
+// and with twoSubjects 初级会计实务 after it), a fake platform and a navigator
+// over them.
 struct Program {
     TempProgram folder;
     SessionState state;
     FakePlatform fakes;
     ScreenNavigator navigator{state, fakes.platform};
 
-    Program() {
+    explicit Program(bool twoSubjects = false) {
         folder.attach(state);
-        const auto problems =
-            buildStores(qEnvironmentVariable("QUILLON_FIXTURES") + QStringLiteral("/bank"), folder.dataDir(), false);
+        const QString fixtures = qEnvironmentVariable("QUILLON_FIXTURES");
+        QStringList sources{fixtures + QStringLiteral("/bank")};
+        if (twoSubjects)
+            sources << fixtures + QStringLiteral("/bank-sw");
+        const auto problems = buildStores(sources, folder.dataDir(), false);
         if (!problems.isEmpty())
             qFatal("fixture stores: %s",
                    qPrintable(problems.first().where + QStringLiteral(": ") + problems.first().reason));
@@ -108,6 +116,10 @@ private slots:
         QCOMPARE(board->windowTitle(), QStringLiteral("Lumora考试软件工作室-欢迎您！"));
         QCOMPARE(board->titleLabel->text(), QStringLiteral("2027年初级会计职称Quillon学习软件"));
         QCOMPARE(board->subjectLabel->text(), QStringLiteral("经济法基础"));
+        // A pair of one subject offers that subject alone.
+        QCOMPARE(board->subjectCombo->count(), 1);
+        QCOMPARE(board->subjectCombo->currentText(), QStringLiteral("经济法基础"));
+        QVERIFY(!board->subjectCombo->isEnabled());
         QCOMPARE(board->authorLabel->text(), QStringLiteral("作者：测试组"));
         for (QWidget* w : std::initializer_list<QWidget*>{board->updateLink, board->contactLink, board->spaceLink,
                                                           board->shopLink, board->qrCodePicture})
@@ -300,21 +312,99 @@ private slots:
         QVERIFY(p.fakes.messages.shown.first().text.contains(QStringLiteral("jjjc where 1=1")));
     }
 
+    void theSubjectChosenIsFollowedAndRemembered() {
+        Program p(true);
+        MainBoard* board = p.openMainBoard();
+        QVERIFY(board);
+        QCOMPARE(board->subjectCombo->count(), 2);
+        QVERIFY(board->subjectCombo->isEnabled());
+        QCOMPARE(board->subjectCombo->currentText(), QStringLiteral("经济法基础"));
+        QCOMPARE(board->subjectCombo->itemText(1), QStringLiteral("初级会计实务"));
+
+        // A store that cannot be written keeps the subject and says so.
+        openStoresReadOnlyForTesting(true);
+        board->subjectCombo->setCurrentIndex(1);
+        board->chooseSubject(1);
+        openStoresReadOnlyForTesting(false);
+        QCOMPARE(p.state.subjectCode, QStringLiteral("jj"));
+        QCOMPARE(board->subjectCombo->currentText(), QStringLiteral("经济法基础"));
+        QCOMPARE(p.fakes.messages.shown.size(), 1);
+        QVERIFY(p.fakes.messages.shown.first().text.contains(QStringLiteral("无法切换考试科目")));
+
+        // Chosen by keyboard: the title, the exam times and the banks follow.
+        board->subjectCombo->setFocus();
+        QTest::keyClick(board->subjectCombo, Qt::Key_Down);
+        QCOMPARE(p.state.subjectCode, QStringLiteral("sw"));
+        QCOMPARE(board->subjectLabel->text(), QStringLiteral("初级会计实务"));
+        QCOMPARE(p.state.examMinutes, 105);
+        auto* choice = qobject_cast<BankChoice*>(p.navigator.show(Screen::BankChoice));
+        QVERIFY(choice);
+        QCOMPARE(choice->titleLabel->text(), QStringLiteral("2027年初级会计职称初级会计实务学习题库"));
+        QVERIFY(choice->bankLinks[0]->isVisible() && !choice->bankLinks[1]->isVisible());
+        choice->chooseBank(0);
+        QCOMPARE(p.state.bankTable, QStringLiteral("swjc"));
+
+        // The next start opens on the subject chosen last.
+        SessionState next;
+        p.folder.attach(next);
+        LoadStartupSettings(next);
+        QCOMPARE(next.subjectCode, QStringLiteral("sw"));
+        QCOMPARE(next.subjectName, QStringLiteral("初级会计实务"));
+        QCOMPARE(next.examMinutes, 105);
+        QCOMPARE(next.subjects.size(), 2);
+    }
+
+    // Each subject keeps its own exam settings: the settings screen edits the current subject's row
+    // and offers its preset; a subject without a row is said and nothing is written.
+    void eachSubjectKeepsItsOwnExamSettings() {
+        Program p(true);
+        QVERIFY(p.openMainBoard());
+        SelectSubject(p.state, QStringLiteral("sw"));
+        p.state.availSingle = p.state.availMulti = p.state.availJudge = p.state.availIndef = 100;
+        p.state.countSingle = 20;
+        auto storedMinutes = [&p] {
+            auto db = Connection::open(p.folder.scorePath(), databasePassword());
+            return db
+                ->query(QStringLiteral("select group_concat(kmdm || '=' || Tt, ',')"
+                                       " from (select kmdm, Tt from regid order by rowid)"))
+                ->value(0)
+                .toString();
+        };
+        auto* screen = qobject_cast<ExamSettings*>(p.navigator.show(Screen::ExamSettings));
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("全真模拟考试设置－初级会计实务"));
+        QCOMPARE(screen->examMinutesBox->text(), QStringLiteral("105"));
+        QVERIFY(screen->practicalDefaultsButton->isEnabled() && !screen->lawDefaultsButton->isEnabled());
+        screen->examMinutesBox->setText(QStringLiteral("100"));
+        screen->save();
+        QCOMPARE(p.fakes.messages.shown.last().text, QStringLiteral("已保存修改并更新参数！"));
+        QCOMPARE(storedMinutes(), QStringLiteral("jj=75,sw=100"));
+
+        p.state.subjectCode = QStringLiteral("zz");
+        screen->examMinutesBox->setText(QStringLiteral("50"));
+        screen->save();
+        QVERIFY2(p.fakes.messages.shown.last().text.contains(QStringLiteral("没有保存")),
+                 qPrintable(p.fakes.messages.shown.last().text));
+        QCOMPARE(storedMinutes(), QStringLiteral("jj=75,sw=100"));
+    }
+
     void scoreHistoryListsRowsNewestFirst() {
-        Program p;
+        Program p(true);
         MainBoard* board = p.openMainBoard();
         QVERIFY(board);
         QTest::mouseClick(board->historyButton, Qt::LeftButton);
         auto histories = shown<ScoreHistory>();
         QCOMPARE(histories.size(), 1);
         QCOMPARE(histories.first()->historyList->topLevelItemCount(), 0);
-        QCOMPARE(histories.first()->historyList->columnCount(), 9);
-        QCOMPARE(histories.first()->historyList->headerItem()->text(8), QStringLiteral("交卷时间"));
+        QCOMPARE(histories.first()->historyList->columnCount(), 10);
+        QCOMPARE(histories.first()->historyList->headerItem()->text(0), QStringLiteral("科目"));
+        QCOMPARE(histories.first()->historyList->headerItem()->text(9), QStringLiteral("交卷时间"));
         histories.first()->closeHistory();
         QVERIFY(board->isVisible());
 
         SessionState row;
         p.folder.attach(row);
+        row.subjectCode = QStringLiteral("sw");
         row.practiceMode = QStringLiteral("全真模拟");
         row.bankShortName = QStringLiteral("基础练习");
         row.chapterLabel = QStringLiteral("全部试题");
@@ -324,6 +414,7 @@ private slots:
         row.timeUsedText = QStringLiteral("1:02:03");
         QVERIFY(SaveScoreRow(row, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))));
         row.score = 60;
+        row.subjectCode = QStringLiteral("jj");
         QVERIFY(SaveScoreRow(row, QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1))));
 
         board->openHistory();
@@ -331,17 +422,20 @@ private slots:
         QCOMPARE(histories.size(), 1);
         QTreeWidget* list = histories.first()->historyList;
         QCOMPARE(list->topLevelItemCount(), 2);
-        const QStringList newest{
-            QStringLiteral("全真模拟"), QStringLiteral("基础练习"), QStringLiteral("全部试题"),
-            QStringLiteral("60"),       QStringLiteral("0"),        QStringLiteral("55"),
-            QStringLiteral("0"),        QStringLiteral("1:02:03"),  QStringLiteral("2027/1/1 0:00:01")};
-        for (int c = 0; c < 9; ++c)
+        // Each row tells its subject: both subjects name their banks alike.
+        const QStringList newest{QStringLiteral("经济法基础"), QStringLiteral("全真模拟"),
+                                 QStringLiteral("基础练习"),   QStringLiteral("全部试题"),
+                                 QStringLiteral("60"),         QStringLiteral("0"),
+                                 QStringLiteral("55"),         QStringLiteral("0"),
+                                 QStringLiteral("1:02:03"),    QStringLiteral("2027/1/1 0:00:01")};
+        for (int c = 0; c < 10; ++c)
             QCOMPARE(list->topLevelItem(0)->text(c), newest[c]);
-        QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("87.5"));
-        QCOMPARE(list->topLevelItem(1)->text(6), QStringLiteral("54"));
-        QCOMPARE(list->topLevelItem(0)->textAlignment(3) & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
-        QCOMPARE(list->topLevelItem(0)->textAlignment(8) & Qt::AlignHorizontal_Mask, int(Qt::AlignHCenter));
-        QCOMPARE(list->columnWidth(2), 160); // 2400 twips
+        QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("初级会计实务"));
+        QCOMPARE(list->topLevelItem(1)->text(4), QStringLiteral("87.5"));
+        QCOMPARE(list->topLevelItem(1)->text(7), QStringLiteral("54"));
+        QCOMPARE(list->topLevelItem(0)->textAlignment(4) & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+        QCOMPARE(list->topLevelItem(0)->textAlignment(9) & Qt::AlignHorizontal_Mask, int(Qt::AlignHCenter));
+        QCOMPARE(list->columnWidth(3), 120); // 1800 twips
         // Rows written by earlier releases hold single-precision residues; they show as the learner's score.
         QCOMPARE(historyText(QVariant(static_cast<double>(6.9f))), QStringLiteral("6.9"));
     }

@@ -1,5 +1,7 @@
 #include "bank_build.h"
 
+#include "bank_subjects.h"
+
 #include "core/codec.h"
 #include "core/schema.h"
 #include "core/settings.h"
@@ -81,31 +83,37 @@ QString encodedVendorText(const QString& text, const QString& what) {
     return encoded;
 }
 
-void writeScoreStore(Connection& db, const BankSource& src) {
+// One settings row per subject, in folder order; the first also holds the
+// subject chosen at the first start.
+void writeScoreStore(Connection& db, const QList<BankSource>& sources) {
     Transaction transaction(db);
     createScoreTables(db);
-    QVariantList row;
-    row << src.exam.minutes << src.exam.submitAfterMinutes;
-    for (int count : src.exam.counts)
-        row << count;
-    for (double points : src.exam.points)
-        row << static_cast<float>(points);
-    row << static_cast<float>(src.exam.judgePenalty);
-    row << src.exam.partialCredit << src.exam.warnMinutes;
-    for (const BoardColourColumn& c : kBoardColourColumns)
-        row << src.colours.*c.member;
-    row << encodedVendorText(src.shopUrl, QStringLiteral("shopUrl"))
-        << encodedVendorText(src.product.join(u','), QStringLiteral("product"))
-        << encodedVendorText(src.studio, QStringLiteral("studio"))
-        << encodedVendorText(src.author, QStringLiteral("author"))
-        << encodedVendorText(src.contactUrl, QStringLiteral("contactUrl"))
-        << encodedVendorText(src.spaceUrl, QStringLiteral("spaceUrl"));
-    db.execute(QStringLiteral("insert into regid (Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
-                              " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF, partialcredit, warnminutes,"
-                              " %1, MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ)"
-                              " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                   .arg(boardColourColumnList()),
-               row);
+    for (const BankSource& src : sources) {
+        QVariantList row;
+        row << src.exam.minutes << src.exam.submitAfterMinutes;
+        for (int count : src.exam.counts)
+            row << count;
+        for (double points : src.exam.points)
+            row << static_cast<float>(points);
+        row << static_cast<float>(src.exam.judgePenalty);
+        row << src.exam.partialCredit << src.exam.warnMinutes;
+        for (const BoardColourColumn& c : kBoardColourColumns)
+            row << src.colours.*c.member;
+        row << encodedVendorText(src.shopUrl, QStringLiteral("shopUrl"))
+            << encodedVendorText(src.product.join(u','), QStringLiteral("product"))
+            << encodedVendorText(src.studio, QStringLiteral("studio"))
+            << encodedVendorText(src.author, QStringLiteral("author"))
+            << encodedVendorText(src.contactUrl, QStringLiteral("contactUrl"))
+            << encodedVendorText(src.spaceUrl, QStringLiteral("spaceUrl"));
+        row << src.subjectCode << src.subjectName
+            << (&src == &sources.front() ? QVariant(src.subjectCode) : QVariant());
+        db.execute(QStringLiteral("insert into regid (Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
+                                  " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF, partialcredit, warnminutes,"
+                                  " %1, MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ, kmdm, kmmc, dqkm)"
+                                  " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                       .arg(boardColourColumnList()),
+                   row);
+    }
     transaction.commit();
 }
 
@@ -136,14 +144,11 @@ void writeQuestions(Connection& db, const BankDefinition& bank, const QString& k
     }
 }
 
-void writeBankStore(Connection& db, const BankSource& src) {
-    const QString key = textKey();
-    Transaction transaction(db);
+// A subject's bank list, its chapter and paper lists (numbered on from
+// listId) and its question tables.
+void writeSubject(Connection& db, const BankSource& src, const QString& key, int& listId) {
     const QString bankList = QStringLiteral("zhang") + checkedIdentifier(src.subjectCode);
     createBankListTable(db, src.subjectCode);
-    createListTable(db);
-
-    int listId = 0;
     for (qsizetype b = 0; b < src.banks.size(); ++b) {
         const BankDefinition& bank = src.banks[b];
         try {
@@ -164,6 +169,15 @@ void writeBankStore(Connection& db, const BankSource& src) {
         }
         writeQuestions(db, bank, key);
     }
+}
+
+void writeBankStore(Connection& db, const QList<BankSource>& sources) {
+    const QString key = textKey();
+    Transaction transaction(db);
+    createListTable(db);
+    int listId = 0;
+    for (const BankSource& src : sources)
+        writeSubject(db, src, key, listId);
     transaction.commit();
 }
 
@@ -232,14 +246,20 @@ QStringList describeRecovery(const SwapRecovery& recovery) {
 
 QStringList recoverOutputFolder(const QString& dir) { return describeRecovery(recoverStorePair(dir)); }
 
-QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, bool force, BuildReport* report) {
+QList<BankProblem> buildStores(const QStringList& srcDirs, const QString& outDir, bool force, BuildReport* report) {
     QList<BankProblem> problems;
     const QStringList recovered = recoverOutputFolder(outDir);
-    const BankSource src = readSources(srcDir, problems);
+    const QList<BankSource> sources = readSourceFolders(srcDirs, problems);
     if (report) {
-        report->notes = recovered + src.notes;
-        report->warnings = src.warnings;
+        report->notes = recovered;
+        report->warnings.clear();
+        for (const BankSource& src : sources) {
+            report->notes << src.notes;
+            report->warnings << src.warnings;
+        }
     }
+    if (sources.isEmpty())
+        return {BankProblem{QStringLiteral("build"), QStringLiteral("no source folder given")}};
     if (!problems.isEmpty())
         return problems;
 
@@ -271,10 +291,10 @@ QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, boo
         try {
             const QString password = databasePassword();
             const QString scoreTemp = temporary.add(QStringLiteral("score.dat"));
-            writeScoreStore(*Connection::create(scoreTemp, password), src);
+            writeScoreStore(*Connection::create(scoreTemp, password), sources);
             current = bankPath;
             const QString bankTemp = temporary.add(QStringLiteral("test.dat"));
-            writeBankStore(*Connection::create(bankTemp, password), src);
+            writeBankStore(*Connection::create(bankTemp, password), sources);
 
             // Both stores are complete and closed. A store that appeared meanwhile is still not replaced.
             refuseExisting(bankPath);

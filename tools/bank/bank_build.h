@@ -1,12 +1,16 @@
-// Writing the bank store (test.dat) and the score store (score.dat) from a source folder.
+// Writing the bank store (test.dat) and the score store (score.dat) from
+// source folders, one subject each.
 #pragma once
 
 #include "bank_source.h"
 
 namespace quillon {
 
-// Validates srcDir, then writes outDir/test.dat and outDir/score.dat (outDir
-// is created when missing). Each store is written to a temporary file in
+// Validates the source folders (see readSourceFolders), then writes
+// outDir/test.dat and outDir/score.dat (outDir is created when missing) with
+// every folder's subject: its bank list, chapter lists and question tables,
+// and its settings row; the first folder's subject is the one chosen at the
+// first start. Each store is written to a temporary file in
 // outDir and renamed into place only when both are complete. An existing
 // store is replaced only with force. Returns the problems; empty on success.
 // On failure nothing is left behind: no temporary file, no half store.
@@ -16,7 +20,12 @@ struct BuildReport {
     QStringList notes;           // encodings, replaced look-alikes, recovered stores
     QList<BankProblem> warnings; // doubts that did not stop the build
 };
-QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, bool force, BuildReport* report = nullptr);
+QList<BankProblem> buildStores(const QStringList& srcDirs, const QString& outDir, bool force,
+                               BuildReport* report = nullptr);
+inline QList<BankProblem> buildStores(const QString& srcDir, const QString& outDir, bool force,
+                                      BuildReport* report = nullptr) {
+    return buildStores(QStringList{srcDir}, outDir, force, report);
+}
 
 // Puts back a store pair an interrupted build left half replaced in dir and
 // removes its temporary stores; one line per file touched or kept aside.

@@ -20,12 +20,9 @@ struct OutputFile {
     QByteArray bytes;
 };
 
-void readSettingsRow(Connection& db, const QString& where, BankSource& src, QList<BankProblem>& problems) {
-    const auto rs = db.query(QStringLiteral("select * from regid order by rowid"));
-    if (rs->eof()) {
-        problems << BankProblem{where, QStringLiteral("the settings row (table regid) is missing")};
-        return;
-    }
+// A subject's settings row: its exam settings, colours and vendor texts.
+void readSettingsRow(const std::unique_ptr<Recordset>& rs, const QString& where, BankSource& src,
+                     QList<BankProblem>& problems) {
     src.exam.minutes = rs->value(QStringLiteral("Tt")).toInt();
     src.exam.submitAfterMinutes = rs->value(QStringLiteral("Tj")).toInt();
     const char* const counts[] = {"MNdaixt", "MNduoxt", "MNpaixt", "MNbudxt", "MNalixt"};
@@ -61,6 +58,30 @@ void readSettingsRow(Connection& db, const QString& where, BankSource& src, QLis
     }
     src.subjectName = src.product[3];
     src.subjectCode = src.product[4];
+}
+
+// One source per subject of the score store, in row order: the rows that name
+// a subject (kmdm), or the first row of a store that names none.
+QList<BankSource> readSubjects(Connection& db, const QString& where, QList<BankProblem>& problems) {
+    const bool named =
+        db.query(QStringLiteral("select * from regid where 0"))->fieldIndex(QStringLiteral("kmdm")) >= 0 &&
+        db.scalar(QStringLiteral("select count(*) from regid where kmdm is not null and kmdm<>''")) > 0;
+    const auto rs = db.query(named ? QStringLiteral("select * from regid where kmdm is not null and kmdm<>''"
+                                                    " order by rowid")
+                                   : QStringLiteral("select * from regid order by rowid limit 1"));
+    if (rs->eof())
+        problems << BankProblem{where, QStringLiteral("the settings row (table regid) is missing")};
+    QList<BankSource> sources;
+    QStringList codes;
+    for (; !rs->eof(); rs->moveNext()) {
+        BankSource src;
+        readSettingsRow(rs, where, src, problems);
+        if (!codes.contains(src.subjectCode, Qt::CaseInsensitive)) {
+            codes << src.subjectCode;
+            sources << src;
+        }
+    }
+    return sources;
 }
 
 // One bank's questions as CSV, with its pictures. The case column is written
@@ -149,6 +170,50 @@ QString pictureExtension(const QByteArray& bytes) {
     return QStringLiteral("bin");
 }
 
+namespace {
+
+// The files of one subject's source folder, named relative to that folder.
+QList<OutputFile> subjectFiles(Connection& db, BankSource& src, const QString& where, QList<BankProblem>& problems) {
+    QList<OutputFile> files;
+    const QString key = textKey();
+    const auto banks = db.query(QStringLiteral("select tkmc, mccolor, kskm, tkjm, tkname, tkfs from zhang%1"
+                                               " order by id")
+                                    .arg(checkedIdentifier(src.subjectCode)));
+    for (; !banks->eof(); banks->moveNext()) {
+        BankDefinition bank;
+        bank.caption = banks->value(0).toString();
+        bank.captionColour = static_cast<qint32>(banks->value(1).toLongLong());
+        bank.listKey = banks->value(2).toString();
+        bank.shortName = banks->value(3).toString();
+        bank.table = checkedIdentifier(banks->value(4).toString());
+        bank.byPapers = banks->value(5).toLongLong() != 0;
+        bank.csv = bank.table + QStringLiteral(".csv");
+        const auto lists = db.query(QStringLiteral("select zjh from zhang where tbn=? order by id"), {bank.listKey});
+        for (; !lists->eof(); lists->moveNext())
+            bank.lists << lists->value(0).toString();
+        QList<OutputFile> pictures;
+        const QByteArray csv = exportQuestions(db, bank, key, where, pictures, problems);
+        files << OutputFile{bank.csv, csv} << pictures;
+        src.banks << bank;
+    }
+    files << OutputFile{QStringLiteral("manifest.json"), manifestJson(src)};
+    return files;
+}
+
+void writeFiles(const QString& folder, const QList<OutputFile>& files) {
+    const QDir out(folder);
+    if (!out.mkpath(QStringLiteral(".")))
+        throw BankProblem{shownPath(folder), QStringLiteral("cannot create the folder")};
+    for (const OutputFile& file : files) {
+        const QString path = out.filePath(file.path);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            throw BankProblem{shownPath(QFileInfo(path).absolutePath()), QStringLiteral("cannot create the folder")};
+        writeFile(path, file.bytes);
+    }
+}
+
+} // namespace
+
 QList<BankProblem> exportStores(const QString& dataDir, const QString& outDir) {
     QList<BankProblem> problems;
     const QDir data(dataDir);
@@ -156,55 +221,25 @@ QList<BankProblem> exportStores(const QString& dataDir, const QString& outDir) {
     const QString bankPath = data.filePath(QStringLiteral("test.dat"));
     QString current = scorePath;
     try {
-        BankSource src;
-        QList<OutputFile> files;
+        QList<BankSource> sources;
         {
             const auto score = Connection::open(scorePath, databasePassword());
-            readSettingsRow(*score, shownPath(scorePath), src, problems);
+            sources = readSubjects(*score, shownPath(scorePath), problems);
         }
         if (!problems.isEmpty())
             return problems;
 
         current = bankPath;
         const auto db = Connection::open(bankPath, databasePassword());
-        const QString key = textKey();
-        const QString where = shownPath(bankPath);
-        const auto banks = db->query(QStringLiteral("select tkmc, mccolor, kskm, tkjm, tkname, tkfs from zhang%1"
-                                                    " order by id")
-                                         .arg(checkedIdentifier(src.subjectCode)));
-        for (; !banks->eof(); banks->moveNext()) {
-            BankDefinition bank;
-            bank.caption = banks->value(0).toString();
-            bank.captionColour = static_cast<qint32>(banks->value(1).toLongLong());
-            bank.listKey = banks->value(2).toString();
-            bank.shortName = banks->value(3).toString();
-            bank.table = checkedIdentifier(banks->value(4).toString());
-            bank.byPapers = banks->value(5).toLongLong() != 0;
-            bank.csv = bank.table + QStringLiteral(".csv");
-            const auto lists =
-                db->query(QStringLiteral("select zjh from zhang where tbn=? order by id"), {bank.listKey});
-            for (; !lists->eof(); lists->moveNext())
-                bank.lists << lists->value(0).toString();
-            QList<OutputFile> pictures;
-            const QByteArray csv = exportQuestions(*db, bank, key, where, pictures, problems);
-            files << OutputFile{bank.csv, csv} << pictures;
-            src.banks << bank;
-        }
+        QList<std::pair<QString, QList<OutputFile>>> folders;
+        for (BankSource& src : sources)
+            folders.append(
+                {QDir(outDir).filePath(src.subjectCode), subjectFiles(*db, src, shownPath(bankPath), problems)});
         if (!problems.isEmpty())
             return problems;
-        files << OutputFile{QStringLiteral("manifest.json"), manifestJson(src)};
-
-        const QDir out(outDir);
         current = outDir;
-        if (!out.mkpath(QStringLiteral(".")))
-            return {BankProblem{shownPath(outDir), QStringLiteral("cannot create the folder")}};
-        for (const OutputFile& file : files) {
-            const QString path = out.filePath(file.path);
-            if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-                return {
-                    BankProblem{shownPath(QFileInfo(path).absolutePath()), QStringLiteral("cannot create the folder")}};
-            writeFile(path, file.bytes);
-        }
+        for (const auto& [folder, files] : folders)
+            writeFiles(folder, files);
     } catch (const BankProblem& problem) {
         problems << problem;
     } catch (const StoreError& error) {

@@ -1,8 +1,10 @@
-// quillon-bank: builds the bank and score stores from a source folder,
-// exports them back to one, and checks a source folder.
+// quillon-bank: builds the bank and score stores from source folders (one
+// subject each), exports them back to one folder per subject, and checks
+// source folders.
 #include "bank_build.h"
 #include "bank_export.h"
 #include "bank_source.h"
+#include "bank_subjects.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -16,9 +18,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitUsage = 2;
 
-const char* const kUsage = "usage: quillon-bank build SRC_DIR OUT_DIR [--force]\n"
+const char* const kUsage = "usage: quillon-bank build SRC_DIR... OUT_DIR [--force]\n"
                            "       quillon-bank export DATA_DIR OUT_DIR\n"
-                           "       quillon-bank check SRC_DIR\n"
+                           "       quillon-bank check SRC_DIR...\n"
                            "       quillon-bank help [COMMAND]\n";
 
 const char* const kExitCodes = "exit codes / 退出码:\n"
@@ -31,37 +33,44 @@ const char* const kHelpGeneral =
     "quillon-bank — builds Quillon's question stores from readable sources, and back.\n"
     "quillon-bank —— 由可读的源文件生成 Quillon 的题库数据文件，也可导出还原。\n\n"
     "commands / 命令:\n"
-    "  check  SRC_DIR                 validate a source folder / 检查源文件夹\n"
-    "  build  SRC_DIR OUT_DIR [--force]  write OUT_DIR/test.dat and score.dat / 生成数据文件\n"
+    "  check  SRC_DIR...              validate source folders / 检查源文件夹\n"
+    "  build  SRC_DIR... OUT_DIR [--force]  write OUT_DIR/test.dat and score.dat / 生成数据文件\n"
     "  export DATA_DIR OUT_DIR        write the sources of a pair of stores / 由数据文件导出源文件\n"
     "  help   [COMMAND]               this text, or a command's / 显示帮助\n\n"
     "quillon-bank help COMMAND or quillon-bank COMMAND --help tells more.\n"
     "用 quillon-bank help 命令 或 quillon-bank 命令 --help 查看各命令的说明。\n\n";
 
 const char* const kHelpCheck =
-    "usage: quillon-bank check SRC_DIR\n\n"
-    "Reads SRC_DIR/manifest.json and every bank CSV it names and reports each problem a build\n"
-    "would meet as FILE:LINE: reason. CSV files may be UTF-8 (with or without BOM) or GB18030/GBK;\n"
+    "usage: quillon-bank check SRC_DIR...\n\n"
+    "Reads each SRC_DIR/manifest.json and every bank CSV it names and reports each problem a build\n"
+    "of these folders together would meet as FILE:LINE: reason (two folders of one subject code,\n"
+    "or sharing a table or list key, are such a problem). CSV files may be UTF-8 (with or without BOM) or "
+    "GB18030/GBK;\n"
     "the encoding found is printed per file. Warnings (near-duplicate questions) do not fail.\n"
-    "检查 SRC_DIR 中的 manifest.json 及其列出的各题库 CSV，按“文件:行: 原因”报告生成时会遇到的\n"
-    "每个问题。CSV 可为 UTF-8（带或不带 BOM）或 GB18030/GBK，逐个文件显示识别出的编码。\n"
+    "检查各 SRC_DIR 中的 manifest.json 及其列出的各题库 CSV，按“文件:行: 原因”报告一起生成时会\n"
+    "遇到的每个问题（两个文件夹的科目代码相同，或共用表名、章节列表键，也是问题）。CSV 可为 UTF-8（带或不带 BOM）或 "
+    "GB18030/GBK，逐个文件显示识别出的编码。\n"
     "警告（相似题目）不算失败。\n\n";
 
 const char* const kHelpBuild =
-    "usage: quillon-bank build SRC_DIR OUT_DIR [--force]\n\n"
-    "Checks SRC_DIR as check does, then writes OUT_DIR/test.dat and OUT_DIR/score.dat. Existing\n"
+    "usage: quillon-bank build SRC_DIR... OUT_DIR [--force]\n\n"
+    "Checks the SRC_DIRs as check does, then writes OUT_DIR/test.dat and OUT_DIR/score.dat with\n"
+    "the subject of every folder (one subject per folder; the first is the one chosen at the first\n"
+    "start), e.g. quillon-bank build data/banks/sw data/banks/jj OUT. Existing\n"
     "stores are replaced only with --force, which discards the learner's history kept in them.\n"
     "Stores an interrupted build left moved aside are put back first; its temporary files are removed.\n"
-    "先像 check 一样检查 SRC_DIR，再写出 OUT_DIR/test.dat 和 OUT_DIR/score.dat。已有的数据文件\n"
+    "先像 check 一样检查各 SRC_DIR，再写出包含每个文件夹的科目（每个文件夹一个科目，第一个为首次\n"
+    "启动时选中的科目）的 OUT_DIR/test.dat 和 OUT_DIR/score.dat。已有的数据文件\n"
     "只有加 --force 才会被替换（其中的学习记录随之丢弃）。上次被中断的生成留下的旧数据文件会先\n"
     "放回原处，临时文件会被删除。\n\n";
 
 const char* const kHelpExport =
     "usage: quillon-bank export DATA_DIR OUT_DIR\n\n"
-    "Writes OUT_DIR/manifest.json, one UTF-8 CSV per bank (LF line ends throughout) and the\n"
-    "pictures from DATA_DIR/test.dat and DATA_DIR/score.dat. The learner's history stays behind.\n"
-    "由 DATA_DIR 中的数据文件写出 manifest.json、每个题库一个 UTF-8 CSV（统一 LF 换行）和图片，\n"
-    "不含学习记录。\n\n";
+    "Writes one source folder per subject of DATA_DIR/test.dat and DATA_DIR/score.dat, named by\n"
+    "its code (OUT_DIR/jj, OUT_DIR/sw): manifest.json, one UTF-8 CSV per bank (LF line ends\n"
+    "throughout) and the pictures. The learner's history stays behind.\n"
+    "由 DATA_DIR 中的数据文件为每个科目写出一个以科目代码命名的源文件夹（OUT_DIR/jj、OUT_DIR/sw）：\n"
+    "manifest.json、每个题库一个 UTF-8 CSV（统一 LF 换行）和图片，不含学习记录。\n\n";
 
 QString helpText(const QString& command) {
     QString text;
@@ -98,16 +107,20 @@ int report(const QList<quillon::BankProblem>& problems) {
     return problems.isEmpty() ? kExitOk : kExitProblems;
 }
 
-int check(const QString& srcDir) {
+int check(const QStringList& srcDirs) {
     QList<quillon::BankProblem> problems;
-    const quillon::BankSource source = quillon::readSources(srcDir, problems);
-    print(source.notes, source.warnings);
+    const QList<quillon::BankSource> sources = quillon::readSourceFolders(srcDirs, problems);
+    for (const auto& source : sources)
+        print(source.notes, source.warnings);
     if (report(problems) != kExitOk)
         return kExitProblems;
     QTextStream out(stdout);
-    out << source.banks.size() << (source.banks.size() == 1 ? " bank" : " banks") << ", no problems\n";
-    for (const auto& bank : source.banks)
-        out << "  " << bank.table << " (" << bank.caption << "): " << bank.questions.size() << " questions\n";
+    for (const auto& source : sources) {
+        out << source.subjectName << " (" << source.subjectCode << "): " << source.banks.size()
+            << (source.banks.size() == 1 ? " bank" : " banks") << ", no problems\n";
+        for (const auto& bank : source.banks)
+            out << "  " << bank.table << " (" << bank.caption << "): " << bank.questions.size() << " questions\n";
+    }
     return kExitOk;
 }
 
@@ -136,14 +149,15 @@ int run(const QStringList& args) {
 
     QTextStream out(stdout);
     if (command == u"build") {
-        if (operands.size() != 2)
-            return usageError(QStringLiteral("build takes SRC_DIR and OUT_DIR"));
+        if (operands.size() < 2)
+            return usageError(QStringLiteral("build takes one or more SRC_DIR and OUT_DIR"));
+        const QString outDir = operands.takeLast();
         quillon::BuildReport buildReport;
-        const auto problems = quillon::buildStores(operands[0], operands[1], force, &buildReport);
+        const auto problems = quillon::buildStores(operands, outDir, force, &buildReport);
         print(buildReport.notes, buildReport.warnings);
         const int status = report(problems);
         if (status == kExitOk)
-            out << "wrote test.dat and score.dat in " << operands[1] << '\n';
+            out << "wrote test.dat and score.dat in " << outDir << '\n';
         return status;
     }
     if (command == u"export") {
@@ -156,9 +170,9 @@ int run(const QStringList& args) {
         return status;
     }
     if (command == u"check") {
-        if (operands.size() != 1)
-            return usageError(QStringLiteral("check takes SRC_DIR"));
-        return check(operands[0]);
+        if (operands.isEmpty())
+            return usageError(QStringLiteral("check takes one or more SRC_DIR"));
+        return check(operands);
     }
     return usageError(QStringLiteral("unknown command ") + command);
 }

@@ -84,7 +84,10 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
         if (t.count < 0)
             t.count = 0;
     }
-    subjectLabel->setText(s.paperTitle);
+    // The subject, then the bank the paper is drawn from: both subjects name their banks alike.
+    subjectLabel->setText(s.subjectName.isEmpty() || s.subjectName == s.paperTitle
+                              ? s.paperTitle
+                              : s.subjectName + QStringLiteral("（") + s.paperTitle + QStringLiteral("）"));
     timeLabel->setText(QStringLiteral("考试时间为 ") + QString::number(s.examMinutes) + QStringLiteral(" 分钟，开考 ") +
                        QString::number(s.submitAfterMinutes) + QStringLiteral(" 分钟后可以交卷"));
     int count = 0;

@@ -146,7 +146,14 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     connect(saveButton, &QPushButton::clicked, this, &ExamSettings::save);
     connect(backButton, &QPushButton::clicked, this, &ExamSettings::goBack);
 
-    // Load. A type the bank lacks has no row; the rows below move up into its place.
+    // Load. The settings are the current subject's; the other subject's preset is not offered.
+    if (!s.subjectName.isEmpty()) {
+        setWindowTitle(QStringLiteral("全真模拟考试设置－") + s.subjectName);
+        hintLabel->setText(s.subjectName + QStringLiteral("：根据考试或模拟实际需要进行调整。"));
+    }
+    practicalDefaultsButton->setEnabled(s.subjectCode != u"jj");
+    lawDefaultsButton->setEnabled(s.subjectCode != u"sw");
+    // A type the bank lacks has no row; the rows below move up into its place.
     if (s.availJudge == 0) {
         for (QWidget* w : std::initializer_list<QWidget*>{rowLabels[2], countBoxes[2], pointsBoxes[2], penaltyLabel,
                                                           penaltyOptions[0], penaltyOptions[1], penaltyOptions[2]})
@@ -318,7 +325,7 @@ void ExamSettings::save() {
     const double floatValues[7] = {points[0], points[1], points[2], points[3], points[4], penalty, partial};
     try {
         OpenScoreDb(s);
-        OpenSettingsRow(s);
+        OpenSubjectSettingsRow(s);
         Recordset& row = *s.settingsRs;
         // Every field is looked up before any is assigned, so a store missing one writes nothing.
         for (const char* name : kIntFields)

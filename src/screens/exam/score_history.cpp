@@ -21,10 +21,12 @@ struct ColumnLook {
     Qt::Alignment align;
 };
 
-// Columns by number: three texts, four right-aligned numbers, the time used and the moment of hand-in.
-constexpr ColumnLook kColumns[] = {{900, Qt::AlignLeft},  {1200, Qt::AlignLeft},  {2400, Qt::AlignLeft},
-                                   {600, Qt::AlignRight}, {600, Qt::AlignRight},  {600, Qt::AlignRight},
-                                   {600, Qt::AlignRight}, {1000, Qt::AlignRight}, {2400, Qt::AlignHCenter}};
+// Columns by number: the subject and three texts, four right-aligned numbers, the time used and the
+// moment of hand-in.
+constexpr ColumnLook kColumns[] = {{1260, Qt::AlignLeft},   {900, Qt::AlignLeft},  {960, Qt::AlignLeft},
+                                   {1800, Qt::AlignLeft},   {600, Qt::AlignRight}, {600, Qt::AlignRight},
+                                   {600, Qt::AlignRight},   {600, Qt::AlignRight}, {900, Qt::AlignRight},
+                                   {2000, Qt::AlignHCenter}};
 
 } // namespace
 

@@ -10,7 +10,8 @@ class QTreeWidget;
 
 namespace quillon {
 
-// The score history: every finished practice, test and exam, newest first.
+// The score history: every finished practice, test and exam of both subjects, newest first, each
+// with its subject (科目).
 class ScoreHistory : public QWidget {
     Q_OBJECT
 public:

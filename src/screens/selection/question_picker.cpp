@@ -187,7 +187,7 @@ void QuestionPicker::readExamSettings() {
     SessionState& s = ctx_.state;
     OpenScoreDb(s);
     try {
-        OpenSettingsRow(s);
+        OpenSubjectSettingsRow(s);
         const Recordset& rs = *s.settingsRs;
         auto whole = [&](const char* name) { return rs.value(QString::fromLatin1(name)).toInt(); };
         auto points = [&](const char* name) { return roundedScore(rs.value(QString::fromLatin1(name)).toDouble()); };

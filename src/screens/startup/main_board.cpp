@@ -1,9 +1,11 @@
 #include "main_board.h"
 
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/store.h"
 #include "screens/common/pictures.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -36,6 +38,12 @@ MainBoard::MainBoard(AppContext& ctx) : ctx_(ctx) {
                           {.font = QStringLiteral("宋体"), .points = 26.25, .bold = true, .fore = kRed});
     subjectLabel = ui.label(QStringLiteral("subjectLabel"), {2430, 1680, 5295, 495},
                             {.font = QStringLiteral("宋体"), .points = 24, .bold = true, .fore = kBlue});
+    subjectCaption =
+        ui.label(QStringLiteral("subjectCaption"), {2430, 2250, 1335, 375},
+                 {.font = QStringLiteral("宋体"), .points = 12, .bold = true, .fore = kBlue, .align = Qt::AlignLeft},
+                 QStringLiteral("考试科目："));
+    subjectCombo = ui.comboBox(QStringLiteral("subjectCombo"), {3765, 2205, 2535, 420},
+                               {.font = QStringLiteral("宋体"), .points = 12}, {}, {}, false);
     qrCodePicture = ui.picture(
         QStringLiteral("qrCodePicture"), {3000, 2760, 1815, 1845},
         pictures::qrCode(QString::fromLatin1(kUpdatePageAddress), TwipRect{0, 0, 1815, 1845}.pixels().size()));
@@ -69,7 +77,16 @@ MainBoard::MainBoard(AppContext& ctx) : ctx_(ctx) {
     studioLabel->setText(s.studioTitle);
     authorLabel->setText(s.authorLine);
     subjectLabel->setText(s.subjectName);
+    for (const SubjectEntry& subject : s.subjects) {
+        subjectCombo->addItem(subject.name, subject.code);
+        if (subject.code == s.subjectCode)
+            subjectCombo->setCurrentIndex(subjectCombo->count() - 1);
+    }
+    if (s.subjects.isEmpty())
+        subjectCombo->addItem(s.subjectName, s.subjectCode);
+    subjectCombo->setEnabled(subjectCombo->count() > 1);
 
+    connect(subjectCombo, &QComboBox::activated, this, &MainBoard::chooseSubject);
     connect(nextButton, &QPushButton::clicked, this, &MainBoard::openBankChoice);
     connect(quitButton, &QPushButton::clicked, this, &MainBoard::quit);
     connect(historyButton, &QPushButton::clicked, this, &MainBoard::openHistory);
@@ -79,6 +96,24 @@ MainBoard::MainBoard(AppContext& ctx) : ctx_(ctx) {
     connect(spaceLink, &Label::clicked, this, &MainBoard::openSpacePage);
     connect(shopLink, &Label::clicked, this, &MainBoard::openShop);
     connect(blinkTimer, &QTimer::timeout, this, &MainBoard::blink);
+}
+
+// 考试科目: the subject chosen is remembered in the score store; titles, banks
+// and exam settings follow it. When it cannot be stored, the subject stays.
+void MainBoard::chooseSubject(int index) {
+    SessionState& s = ctx_.state;
+    const QString code = subjectCombo->itemData(index).toString();
+    if (code == s.subjectCode)
+        return;
+    try {
+        SelectSubject(s, code);
+    } catch (const StoreError& e) {
+        ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("无法切换考试科目。\n") + e.message(),
+                                    MessageButtons::Ok, MessageIcon::Stop);
+        subjectCombo->setCurrentIndex(subjectCombo->findData(s.subjectCode));
+        return;
+    }
+    subjectLabel->setText(s.subjectName);
 }
 
 // 下一步: store the codec key and go on to the bank choice.

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QPushButton;
 class QTimer;
 
@@ -18,6 +19,8 @@ public:
 
     Label* titleLabel;
     Label* subjectLabel;
+    Label* subjectCaption;   // "考试科目："
+    QComboBox* subjectCombo; // the subjects the stores hold; one alone cannot be changed
     Label* qrCodePicture;
     Label* updateLink;
     Label* contactLink;
@@ -31,6 +34,7 @@ public:
     Label* authorLabel;
     QTimer* blinkTimer;
 
+    void chooseSubject(int index);
     void openBankChoice();
     void quit();
     void openHistory();
