@@ -100,10 +100,10 @@ void BM_StudyStatsParts20000(benchmark::State& state) {
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
-            benchmark::DoNotOptimize(StudyStats::trend(*scoreDb, names));
+            benchmark::DoNotOptimize(stats.trend(*scoreDb, names));
             break;
         case 1:
-            benchmark::DoNotOptimize(StudyStats::answeredPerDay(*scoreDb, names, kNow.date()));
+            benchmark::DoNotOptimize(stats.answeredPerDay(*scoreDb, names, kNow.date()));
             break;
         case 2:
             benchmark::DoNotOptimize(stats.byEntry(h.bank));

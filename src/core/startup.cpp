@@ -88,7 +88,6 @@ void LoadStartupSettings(SessionState& state) {
     OpenScoreDb(read);
     OpenSettingsRow(read);
     Recordset& rs = *read.settingsRs;
-    auto i32 = [&](const char* name) { return static_cast<qint32>(rs.value(QString::fromLatin1(name)).toLongLong()); };
     auto vendor = [&](const char* name) {
         return DecodeVendorText(rs.value(QString::fromLatin1(name)).toString(), QString::fromLatin1(kVendorAlphabet));
     };

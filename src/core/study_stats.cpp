@@ -85,16 +85,19 @@ struct ScoreFact {
 
 bool isExamMode(const QString& m) { return m == mode::mockExam || m == mode::paperExam || m == mode::chapterTest; }
 
-// The score rows of the given banks that carry a readable moment, in time order.
-QList<ScoreFact> scoreFacts(Connection& db, const QStringList& bankShortNames) {
+// The score rows of the given banks of subject `subject` that carry a readable
+// moment, in time order. Both subjects name their banks alike (基础练习,
+// 模拟试卷), so a row counts by its subject code too; a row without one comes
+// from a pair that never named its subject and counts for the subject shown.
+QList<ScoreFact> scoreFacts(Connection& db, const QStringList& bankShortNames, const QString& subject) {
     QList<ScoreFact> facts;
     if (bankShortNames.isEmpty())
         return facts;
     // The moment comes as its stored text, parsed here once per row.
     auto rs = db.query(QStringLiteral("select 练习方式, 成绩, 已答, cast(交卷时间 as text) from score"
-                                      " where 考试科目 in (%1)")
+                                      " where 考试科目 in (%1) and (kmdm=? or kmdm is null or kmdm='')")
                            .arg(placeholders(bankShortNames.size())),
-                       asParams(bankShortNames));
+                       asParams(bankShortNames) << subject);
     LocalOffsets offsets;
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant moment = rs->value(3);
@@ -198,11 +201,11 @@ bool weakerThan(const WeakPoint& a, const WeakPoint& b) {
 QList<BankEntry> StudyStats::banks() { return readBankList(bankDb_, subject_); }
 
 QList<TrendLine> StudyStats::trend(Connection& scoreDb, const QStringList& bankShortNames) {
-    return trendOf(scoreFacts(scoreDb, bankShortNames));
+    return trendOf(scoreFacts(scoreDb, bankShortNames, subject_));
 }
 
 QList<DayCount> StudyStats::answeredPerDay(Connection& scoreDb, const QStringList& bankShortNames, const QDate& today) {
-    return daysOf(scoreFacts(scoreDb, bankShortNames), today);
+    return daysOf(scoreFacts(scoreDb, bankShortNames, subject_), today);
 }
 
 QList<AnswerTally> StudyStats::byEntry(const BankEntry& bank) {
@@ -263,7 +266,7 @@ StudyStatsData StudyStats::read(const BankEntry& bank, Connection& scoreDb, cons
             names << b.shortName;
     if (!names.contains(bank.shortName))
         names << bank.shortName;
-    const QList<ScoreFact> facts = scoreFacts(scoreDb, names);
+    const QList<ScoreFact> facts = scoreFacts(scoreDb, names, subject_);
     d.trend = trendOf(facts);
     for (qsizetype i = 0; i + 1 < d.trend.size(); ++i)
         d.examRows += static_cast<int>(d.trend[i].points.size());

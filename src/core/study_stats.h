@@ -95,9 +95,10 @@ public:
     // `scoreDb` holds the score rows.
     StudyStatsData read(const BankEntry& bank, Connection& scoreDb, const QDateTime& now);
 
-    // The parts, each on its own. Score rows count when their 考试科目 is one of `bankShortNames`.
-    static QList<TrendLine> trend(Connection& scoreDb, const QStringList& bankShortNames);
-    static QList<DayCount> answeredPerDay(Connection& scoreDb, const QStringList& bankShortNames, const QDate& today);
+    // The parts, each on its own. Score rows count when their 考试科目 is one
+    // of `bankShortNames` and they are of this subject (or name none).
+    QList<TrendLine> trend(Connection& scoreDb, const QStringList& bankShortNames);
+    QList<DayCount> answeredPerDay(Connection& scoreDb, const QStringList& bankShortNames, const QDate& today);
     QList<AnswerTally> byEntry(const BankEntry& bank);
     QList<AnswerTally> byType(const QString& table);
     QList<WeakPoint> weakest(const QString& table);

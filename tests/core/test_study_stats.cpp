@@ -30,9 +30,13 @@ struct Stores {
         bank->execute(QStringLiteral("update q set zsd=? where id=?"), {zsd, id});
     }
     void scoreRow(const QString& mode, double points, int answered, const QDateTime& when,
-                  const QString& bankName = QStringLiteral("基础练习")) {
-        ScoreBook(*score).append(
-            {.mode = mode, .bankShortName = bankName, .score = points, .answeredCount = answered, .handedIn = when});
+                  const QString& bankName = QStringLiteral("基础练习"), const QString& subject = QStringLiteral("jj")) {
+        ScoreBook(*score).append({.subjectCode = subject,
+                                  .mode = mode,
+                                  .bankShortName = bankName,
+                                  .score = points,
+                                  .answeredCount = answered,
+                                  .handedIn = when});
     }
     StudyStats stats() { return StudyStats(*bank, QStringLiteral("jj")); }
 };
@@ -114,10 +118,12 @@ private slots:
         s.scoreRow(mode::chapterPractice, 75, 12, at("2026-12-04T09:00:00"));
         s.scoreRow(mode::paperPractice, 0, 0, at("2026-12-04T10:00:00")); // closed before an answer
         s.scoreRow(mode::mockExam, 99, 55, at("2026-12-04T10:00:00"), QStringLiteral("别的题库"));
+        // The other subject names its banks alike; its rows are its own.
+        s.scoreRow(mode::mockExam, 98, 55, at("2026-12-04T11:00:00"), QStringLiteral("基础练习"), QStringLiteral("sw"));
         // A row in the first release's text form still counts.
         s.score->execute(QStringLiteral("insert into score(练习方式,考试科目,成绩,已答,交卷时间)"
                                         " values('章节练习','基础练习',40,8,'2026/11/30 8:05:00')"));
-        const QList<TrendLine> lines = StudyStats::trend(*s.score, {QStringLiteral("基础练习")});
+        const QList<TrendLine> lines = s.stats().trend(*s.score, {QStringLiteral("基础练习")});
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0].name, mode::mockExam);
         QCOMPARE(lines[0].points.size(), 2);
@@ -138,7 +144,7 @@ private slots:
         s.scoreRow(mode::chapterPractice, 50, 7, at("2026-11-14T23:59:00"));   // 29 days before: the first day
         s.scoreRow(mode::chapterPractice, 50, 100, at("2026-11-13T12:00:00")); // 30 days before: outside
         const QList<DayCount> days =
-            StudyStats::answeredPerDay(*s.score, {QStringLiteral("基础练习")}, QDate(2026, 12, 13));
+            s.stats().answeredPerDay(*s.score, {QStringLiteral("基础练习")}, QDate(2026, 12, 13));
         QCOMPARE(days.size(), kDayCount);
         QCOMPARE(days.first().day, QDate(2026, 11, 14));
         QCOMPARE(days.first().answered, 7);

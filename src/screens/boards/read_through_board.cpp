@@ -92,12 +92,12 @@ void ReadThroughBoard::buildControls() {
 
 void ReadThroughBoard::applyColours() {
     const SessionState& s = ctx_.state;
-    setBackColour(this, static_cast<quint32>(s.FMcolor));
+    setBackColour(this, static_cast<quint32>(s.colours.FMcolor));
     for (QWidget* w : std::initializer_list<QWidget*>{markBox, boldBox})
-        setBackColour(w, static_cast<quint32>(s.FMcolor));
+        setBackColour(w, static_cast<quint32>(s.colours.FMcolor));
     view->applyColours(s);
     for (QWidget* w : std::initializer_list<QWidget*>{markBox, boldBox, headerLabel, positionLabel})
-        setTextColour(w, static_cast<quint32>(s.ColorDz));
+        setTextColour(w, static_cast<quint32>(s.colours.ColorDz));
 }
 
 void ReadThroughBoard::showQuestion() {

@@ -214,8 +214,8 @@ void QuestionView::layOutCase() {
     const int textWidth = std::max(1, rounded(design_.question.width * ux * canvas_.scaleX()));
     const double line = questionLabel->fontMetrics().lineSpacing() / pxPerUnit;
     const double ask = std::max(line, questionLabel->heightForWidth(textWidth) / pxPerUnit);
-    const double optionRows = (design_.optionTops[1] - design_.optionTops[0]) * kCaseOptionRows * uy;
-    const double room = design_.optionBottom * uy - caseTop_ - 4 * pad - 2 * gap - ask - optionRows;
+    const double optionRoom = (design_.optionTops[1] - design_.optionTops[0]) * kCaseOptionRows * uy;
+    const double room = design_.optionBottom * uy - caseTop_ - 4 * pad - 2 * gap - ask - optionRoom;
     const double material =
         std::clamp(materialLabel->heightForWidth(textWidth) / pxPerUnit + 1, line, std::max(line, room));
     const double frameX = design_.frame.left * ux, frameW = design_.frame.width * ux;
