@@ -174,13 +174,22 @@ void QuestionBank::flagSelection(const Selection& selection, int tx) { flagWhere
 void QuestionBank::flagInBook(const Selection& selection, int tx) { flagWhere(selection, tx, bookWhere); }
 
 std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx) {
-    // Read from the draw index alone where the store has it (a large bank's rows
-    // are then never decrypted for it), then put in the store's order.
+    // Read from the flag and draw indexes alone where the store has them (a
+    // large bank's rows are then never decrypted for it), less the rows already
+    // flagged, then put in the store's order.
+    std::vector<qint64> flagged;
+    auto fs =
+        db_.query(QStringLiteral("select rowid from ") + table_ + QStringLiteral(" where havesel=1 and tx=?"), {tx});
+    for (; !fs->eof(); fs->moveNext())
+        flagged.push_back(fs->value(0).toLongLong());
+    std::sort(flagged.begin(), flagged.end());
     std::vector<std::pair<qint64, QString>> rows;
-    auto rs = db_.query(
-        QStringLiteral("select rowid, casekey from ") + table_ + QStringLiteral(" where tx=? and havesel=0"), {tx});
-    for (; !rs->eof(); rs->moveNext())
-        rows.emplace_back(rs->value(0).toLongLong(), rs->value(1).toString());
+    auto rs = db_.query(QStringLiteral("select rowid, casekey from ") + table_ + QStringLiteral(" where tx=?"), {tx});
+    for (; !rs->eof(); rs->moveNext()) {
+        const qint64 rowid = rs->value(0).toLongLong();
+        if (!std::binary_search(flagged.begin(), flagged.end(), rowid))
+            rows.emplace_back(rowid, rs->value(1).toString());
+    }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DrawUnit> units;
     QHash<QString, size_t> caseUnit; // casekey -> its unit

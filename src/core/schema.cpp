@@ -25,8 +25,9 @@ QString questionIndexStatements(const QString& table) {
     return QStringLiteral("create index if not exists %1_by_type on %1(tx, zh, selnum, rightnum, bz);"
                           "create index if not exists %1_by_paper on %1(tx, th, selnum, rightnum, bz);"
                           "create index if not exists %1_by_flag on %1(havesel, tx);"
-                          // The mock exam's draw reads the undrawn rows of a type with their cases from this alone.
-                          "create index if not exists %1_by_case on %1(tx, havesel, casekey)")
+                          // The mock exam's draw reads a type's rows with their cases from this alone; it
+                          // leaves havesel out so that flagging a drawn row does not rewrite it.
+                          "create index if not exists %1_by_case on %1(tx, casekey)")
         .arg(checkedIdentifier(table));
 }
 
