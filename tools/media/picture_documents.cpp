@@ -10,19 +10,25 @@
 
 namespace quillon::media {
 
-// ---------------------------------------------------------------------------
-// 转账支票 (front): 甲公司 pays 乙公司 ¥35,000.00 for goods, drawn 2026-02-15.
-QImage cheque() {
-    const QColor paper(0xee, 0xf6, 0xf1);
-    const QColor ink(0x1f, 0x6b, 0x5a);
-    QImage img = blank(800, 360, paper);
-    QPainter p(&img);
-    begin(p);
+namespace {
 
-    frame(p, QRectF(8, 8, 784, 344), ink, 1.4);
+// The 出票人签章 box with the drawer's reserved seals (财务专用章 and the legal
+// representative's name seal).
+void drawerSeals(QPainter& p, const QColor& ink, const QRectF& sealBox) {
+    p.save();
+    p.setPen(QPen(ink, 0.8, Qt::DotLine));
+    p.drawRect(sealBox);
+    p.restore();
+    put(p, QRectF(sealBox.x() + 4, sealBox.y() + 2, 80, 18), QStringLiteral("出票人签章"), sans(12), ink,
+        Qt::AlignLeft | Qt::AlignTop);
+    roundSeal(p, QPointF(sealBox.x() + 120, sealBox.center().y() + 4), 34, QStringLiteral("甲公司"),
+              QStringLiteral("财务专用章"));
+    squareSeal(p, QPointF(sealBox.x() + 205, sealBox.center().y() + 4), 40, QStringLiteral("张某之印"));
+}
 
-    // Stub (存根) on the left, kept by the drawer.
-    const double stubR = 190;
+// The stub (存根) on the left, kept by the drawer, and the perforation
+// between it and the cheque, whose left edge is at x = stubR.
+void chequeStub(QPainter& p, const QColor& ink, double stubR) {
     put(p, QRectF(16, 16, stubR - 24, 24), QStringLiteral("某商业银行"), sans(13), ink, Qt::AlignCenter);
     put(p, QRectF(16, 38, stubR - 24, 26), QStringLiteral("转账支票存根"), sans(16, true), ink, Qt::AlignCenter);
     put(p, QRectF(16, 66, stubR - 24, 20), QStringLiteral("支票号码 00417258"), sans(12), ink, Qt::AlignCenter);
@@ -52,6 +58,23 @@ QImage cheque() {
     p.setPen(QPen(ink, 1.0, Qt::DashLine));
     p.drawLine(QPointF(stubR, 8), QPointF(stubR, 352));
     p.restore();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// 转账支票 (front): 甲公司 pays 乙公司 ¥35,000.00 for goods, drawn 2026-02-15.
+QImage cheque() {
+    const QColor paper(0xee, 0xf6, 0xf1);
+    const QColor ink(0x1f, 0x6b, 0x5a);
+    QImage img = blank(800, 360, paper);
+    QPainter p(&img);
+    begin(p);
+
+    frame(p, QRectF(8, 8, 784, 344), ink, 1.4);
+
+    const double stubR = 190;
+    chequeStub(p, ink, stubR);
 
     // The cheque itself.
     const double L = stubR + 40; // left edge of the form body
@@ -103,15 +126,7 @@ QImage cheque() {
 
     // 出票人签章 box with the drawer's reserved seals
     const QRectF sealBox(L + 8, r3 + rowH + 48, 262, 252 + top - (r3 + rowH + 48) - 4);
-    p.save();
-    p.setPen(QPen(ink, 0.8, Qt::DotLine));
-    p.drawRect(sealBox);
-    p.restore();
-    put(p, QRectF(sealBox.x() + 4, sealBox.y() + 2, 80, 18), QStringLiteral("出票人签章"), sans(12), ink,
-        Qt::AlignLeft | Qt::AlignTop);
-    roundSeal(p, QPointF(sealBox.x() + 120, sealBox.center().y() + 4), 34, QStringLiteral("甲公司"),
-              QStringLiteral("财务专用章"));
-    squareSeal(p, QPointF(sealBox.x() + 205, sealBox.center().y() + 4), 40, QStringLiteral("张某之印"));
+    drawerSeals(p, ink, sealBox);
 
     put(p, QRectF(L + 300, top + 250 - 28, R - L - 310, 24), QStringLiteral("复核　　　　　　记账"), sans(13), ink,
         Qt::AlignRight | Qt::AlignVCenter);
@@ -120,6 +135,45 @@ QImage cheque() {
         Qt::AlignLeft | Qt::AlignTop);
     return img;
 }
+
+namespace {
+
+// The grid of the parties block of a bill: its left and right edges, the
+// divider between drawer and payee, its top and the height of a row.
+struct PartiesGrid {
+    double L, R, M, top, rowH;
+};
+
+// The bill's parties: the drawer on the left, the payee on the right, three rows each.
+void billParties(QPainter& p, const QColor& ink, const PartiesGrid& g) {
+    const double L = g.L, R = g.R, M = g.M, top = g.top, rowH = g.rowH;
+    const QStringList leftLabels = {QStringLiteral("出票人全称"), QStringLiteral("出票人账号"),
+                                    QStringLiteral("付款行全称")};
+    const QStringList leftValues = {QStringLiteral("甲公司"), QStringLiteral("6201 0001 2345 6789"),
+                                    QStringLiteral("某商业银行城东支行")};
+    const QStringList rightLabels = {QStringLiteral("全　称"), QStringLiteral("账　号"), QStringLiteral("开户银行")};
+    const QStringList rightValues = {QStringLiteral("乙公司"), QStringLiteral("6208 0002 9876 5432"),
+                                     QStringLiteral("某商业银行河西支行")};
+    for (int i = 0; i < 3; ++i) {
+        const double y = top + rowH * i;
+        put(p, QRectF(L + 6, y, 84, rowH), leftLabels[i], sans(13), ink);
+        line(p, L + 92, y, L + 92, y + rowH, ink);
+        put(p, QRectF(L + 100, y, M - L - 106, rowH), leftValues[i], serif(15, true), kBlack);
+        put(p, QRectF(M + 40, y, 70, rowH), rightLabels[i], sans(13), ink, Qt::AlignCenter);
+        line(p, M + 110, y, M + 110, y + rowH, ink);
+        put(p, QRectF(M + 118, y, R - M - 124, rowH), rightValues[i], serif(15, true), kBlack);
+        if (i < 2) {
+            line(p, L, y + rowH, M, y + rowH, ink, 0.8);
+            line(p, M + 40, y + rowH, R, y + rowH, ink, 0.8);
+        }
+    }
+    line(p, M, top, M, top + rowH * 3, ink);
+    line(p, M + 40, top, M + 40, top + rowH * 3, ink);
+    vertical(p, M + 20, top + 12, 24, QStringLiteral("收款人"), sans(13), ink);
+    line(p, L, top + rowH * 3, R, top + rowH * 3, ink);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // 银行承兑汇票 (front): 甲公司 draws on its bank to pay 乙公司 ¥200,000.00,
@@ -149,31 +203,7 @@ QImage acceptanceBill() {
     const double rowH = 32;
     frame(p, QRectF(L, top, R - L, 392), ink, 1.2);
 
-    // Parties: drawer on the left, payee on the right, three rows each.
-    const QStringList leftLabels = {QStringLiteral("出票人全称"), QStringLiteral("出票人账号"),
-                                    QStringLiteral("付款行全称")};
-    const QStringList leftValues = {QStringLiteral("甲公司"), QStringLiteral("6201 0001 2345 6789"),
-                                    QStringLiteral("某商业银行城东支行")};
-    const QStringList rightLabels = {QStringLiteral("全　称"), QStringLiteral("账　号"), QStringLiteral("开户银行")};
-    const QStringList rightValues = {QStringLiteral("乙公司"), QStringLiteral("6208 0002 9876 5432"),
-                                     QStringLiteral("某商业银行河西支行")};
-    for (int i = 0; i < 3; ++i) {
-        const double y = top + rowH * i;
-        put(p, QRectF(L + 6, y, 84, rowH), leftLabels[i], sans(13), ink);
-        line(p, L + 92, y, L + 92, y + rowH, ink);
-        put(p, QRectF(L + 100, y, M - L - 106, rowH), leftValues[i], serif(15, true), kBlack);
-        put(p, QRectF(M + 40, y, 70, rowH), rightLabels[i], sans(13), ink, Qt::AlignCenter);
-        line(p, M + 110, y, M + 110, y + rowH, ink);
-        put(p, QRectF(M + 118, y, R - M - 124, rowH), rightValues[i], serif(15, true), kBlack);
-        if (i < 2) {
-            line(p, L, y + rowH, M, y + rowH, ink, 0.8);
-            line(p, M + 40, y + rowH, R, y + rowH, ink, 0.8);
-        }
-    }
-    line(p, M, top, M, top + rowH * 3, ink);
-    line(p, M + 40, top, M + 40, top + rowH * 3, ink);
-    vertical(p, M + 20, top + 12, 24, QStringLiteral("收款人"), sans(13), ink);
-    line(p, L, top + rowH * 3, R, top + rowH * 3, ink);
+    billParties(p, ink, {L, R, M, top, rowH});
 
     // 出票金额
     const double a = top + rowH * 3;
