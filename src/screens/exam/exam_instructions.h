@@ -17,6 +17,14 @@ class ExamInstructions : public QWidget {
 public:
     explicit ExamInstructions(AppContext& ctx);
 
+    void changeSettings();
+    void startExam();
+
+protected:
+    // Closed from the title bar: back to the chapter picker.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     Label* titleLabel;
     Label* subjectHeading;
     Label* subjectLabel;
@@ -33,14 +41,6 @@ public:
     QPushButton* changeSettingsButton;
     QPushButton* startButton;
 
-    void changeSettings();
-    void startExam();
-
-protected:
-    // Closed from the title bar: back to the chapter picker.
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     AppContext& ctx_;
 };
 

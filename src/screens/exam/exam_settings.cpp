@@ -137,7 +137,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
         const double penalty = kPenalties[i];
         connect(penaltyOptions[i], &QRadioButton::toggled, this, [this, penalty](bool on) {
             if (on)
-                pendingPenalty = penalty;
+                pendingPenalty_ = penalty;
         });
     }
     connect(practicalDefaultsButton, &QPushButton::clicked, this, [this] { applyPreset(kPracticalPreset); });
@@ -237,15 +237,15 @@ void ExamSettings::refreshExamTotals() {
         rowLabels[i]->setText(caption(kQuestionTypes[i].rowName) + QStringLiteral("共      题，每题      分，共 ") +
                               shortestDecimal(product) + QStringLiteral(" 分"));
     }
-    totalCount = wholeNumber(count);
-    totalPoints = roundedScore(points);
-    totalLabel->setText(QStringLiteral("共 ") + QString::number(totalCount) + QStringLiteral(" 题，合计 ") +
-                        shortestDecimal(totalPoints) + QStringLiteral(" 分"));
+    totalCount_ = wholeNumber(count);
+    totalPoints_ = roundedScore(points);
+    totalLabel->setText(QStringLiteral("共 ") + QString::number(totalCount_) + QStringLiteral(" 题，合计 ") +
+                        shortestDecimal(totalPoints_) + QStringLiteral(" 分"));
 }
 
 void ExamSettings::choosePenalty(int option) {
     penaltyOptions[static_cast<size_t>(option)]->setChecked(true);
-    pendingPenalty = kPenalties[option];
+    pendingPenalty_ = kPenalties[option];
 }
 
 // Fills the boxes with a ready-made structure; nothing is stored until 保存.
@@ -311,7 +311,7 @@ void ExamSettings::save() {
     }
     const int newMinutes = wholeNumber(minutes);
     const int newSubmitAfter = wholeNumber(submitAfter);
-    const double penalty = pendingPenalty;
+    const double penalty = pendingPenalty_;
 
     static const char* const kIntFields[8] = {"Tt",      "Tj",      "MNdaixt", "MNduoxt",
                                               "MNpaixt", "MNbudxt", "MNalixt", "warnminutes"};

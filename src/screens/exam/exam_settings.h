@@ -35,6 +35,25 @@ class ExamSettings : public QWidget {
 public:
     explicit ExamSettings(AppContext& ctx);
 
+    // The judge penalty chosen, and the question and point totals of the boxes as they stand.
+    double pendingPenalty() const { return pendingPenalty_; }
+    int totalCount() const { return totalCount_; }
+    double totalPoints() const { return totalPoints_; }
+
+    void refreshExamTotals();
+    void choosePenalty(int option);
+    void applyPreset(const ExamPreset& preset);
+    void save();
+    void goBack();
+
+    // The leading decimal number of a box's text; 0 when there is none.
+    static double boxValue(const QLineEdit* box);
+
+protected:
+    // Closed from the title bar: back to the instructions, as 返回 does.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     Label* hintLabel;
     QGroupBox* timeFrame;
     Label* timeLabel;
@@ -59,24 +78,10 @@ public:
     QPushButton* backButton;
 
     // What the screen holds while it is open.
-    double pendingPenalty = 0.5;
-    int totalCount = 0;
-    double totalPoints = 0;
+    double pendingPenalty_ = 0.5;
+    int totalCount_ = 0;
+    double totalPoints_ = 0;
 
-    void refreshExamTotals();
-    void choosePenalty(int option);
-    void applyPreset(const ExamPreset& preset);
-    void save();
-    void goBack();
-
-    // The leading decimal number of a box's text; 0 when there is none.
-    static double boxValue(const QLineEdit* box);
-
-protected:
-    // Closed from the title bar: back to the instructions, as 返回 does.
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     QString refusalOfBoxes() const;
     void countChanged(int type);
     void acceptPoints(TextBox* box);
