@@ -14,7 +14,7 @@ namespace quillon {
 namespace {
 
 constexpr quint32 kBackground = 0x00C0FFC0;
-constexpr int kLineTops[5] = {2400, 2640, 2880, 3120, 3360};
+constexpr int kLineTops[kTypeCount] = {2400, 2640, 2880, 3120, 3360};
 // "单项选择共 24 题，每题 1.5 分，共 36 分"
 QString typeLine(const QString& name, int count, double points) {
     return name + QStringLiteral("共 ") + QString::number(count) + QStringLiteral(" 题，每题 ") +

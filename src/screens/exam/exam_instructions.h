@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/question_types.h"
 #include "platform/form.h"
 #include "screens/common/context.h"
 
@@ -32,7 +33,7 @@ private:
     Label* timeLabel;
     Label* contentHeading;
     // One line per type: single, multiple, judge, indefinite, case.
-    std::array<Label*, 5> typeLines{};
+    std::array<Label*, kTypeCount> typeLines{};
     Label* totalLine;
     Label* penaltyLine;
     Label* partialLine; // "少选得相应分值" with the value per right option

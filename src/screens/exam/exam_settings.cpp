@@ -24,10 +24,10 @@ const ExamPreset kLawPreset{
 namespace {
 
 constexpr quint32 kBackground = 0x00FFC0FF;
-constexpr int kLabelTops[5] = {360, 750, 1140, 1530, 1920};
-constexpr int kBoxTops[5] = {360, 720, 1080, 1440, 1920};
-constexpr const char* kInitialCounts[5] = {"24", "15", "10", "0", "18"};
-constexpr const char* kInitialPoints[5] = {"1", "2", "1", "1", "2"};
+constexpr int kLabelTops[kTypeCount] = {360, 750, 1140, 1530, 1920};
+constexpr int kBoxTops[kTypeCount] = {360, 720, 1080, 1440, 1920};
+constexpr const char* kInitialCounts[kTypeCount] = {"24", "15", "10", "0", "18"};
+constexpr const char* kInitialPoints[kTypeCount] = {"1", "2", "1", "1", "2"};
 constexpr double kPenalties[3] = {0.0, 1.0, 0.5};
 // The most questions of each type a mock exam may ask for (the case count has no limit).
 constexpr double kCountLimits[4] = {100, 60, 100, 40};
@@ -83,7 +83,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
 
     typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 2040, 5775, 3735}, caption, QStringLiteral("设置题型"));
     FormBuilder inTypes(typeFrame);
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < kTypeCount; ++i) {
         rowLabels[i] = inTypes.label(QStringLiteral("rowLabels[%1]").arg(i), {360, kLabelTops[i], 5295, 300}, text);
         rowLabels[i]->setHalfWidthBlanks(true);
         rowLabels[i]->setShrinkingTail(true);
@@ -124,7 +124,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
         b->keyFilter = isDigitOrBackspace;
         acceptWholeNumbers(b);
     }
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < kTypeCount; ++i) {
         countBoxes[i]->keyFilter = isDigitOrBackspace;
         acceptWholeNumbers(countBoxes[i]);
         acceptPoints(pointsBoxes[i]);
@@ -230,7 +230,7 @@ void ExamSettings::setCount(int type, int count) {
 void ExamSettings::refreshExamTotals() {
     double count = 0;
     double points = 0;
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < kTypeCount; ++i) {
         const double product = boxValue(countBoxes[i]) * boxValue(pointsBoxes[i]);
         count += boxValue(countBoxes[i]);
         points += product;
@@ -253,9 +253,9 @@ void ExamSettings::applyPreset(const ExamPreset& preset) {
     examMinutesBox->setText(QString::number(preset.examMinutes));
     submitAfterBox->setText(QString::number(preset.submitAfterMinutes));
     warnMinutesBox->setText(QString::number(preset.warnMinutes));
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < kTypeCount; ++i)
         setCount(static_cast<int>(i), preset.counts[i]);
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < kTypeCount; ++i)
         pointsBoxes[i]->setText(shortestDecimal(preset.points[i]));
     choosePenalty(preset.penaltyOption);
     partialCreditBox->setText(shortestDecimal(preset.partialCredit));
@@ -275,7 +275,7 @@ QString ExamSettings::refusalOfBoxes() const {
     const double warn = boxValue(warnMinutesBox);
     if (!holdsAcceptedText(warnMinutesBox) || (warn != 0 && warn >= minutes))
         return QStringLiteral("剩余时间提醒应小于考试时间（0 为不提醒），请重新调整！");
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < kTypeCount; ++i)
         if (!holdsAcceptedText(countBoxes[i]) || !holdsAcceptedText(pointsBoxes[i]))
             return QStringLiteral("题量或分值设置不正确，请重新调整！");
     for (size_t i = 0; i < 4; ++i)
@@ -303,9 +303,9 @@ void ExamSettings::save() {
     }
     const double minutes = boxValue(examMinutesBox);
     const double submitAfter = boxValue(submitAfterBox);
-    std::array<int, 5> counts{};
-    std::array<double, 5> points{};
-    for (size_t i = 0; i < 5; ++i) {
+    std::array<int, kTypeCount> counts{};
+    std::array<double, kTypeCount> points{};
+    for (size_t i = 0; i < kTypeCount; ++i) {
         counts[i] = wholeNumber(boxValue(countBoxes[i]));
         points[i] = boxValue(pointsBoxes[i]);
     }

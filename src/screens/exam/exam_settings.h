@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/question_types.h"
 #include "platform/form.h"
 #include "screens/common/context.h"
 
@@ -17,11 +18,11 @@ namespace quillon {
 struct ExamPreset {
     int examMinutes;
     int submitAfterMinutes;
-    std::array<int, 5> counts;    // single, multiple, judge, indefinite, case
-    std::array<double, 5> points; // per right answer, same order
-    int penaltyOption;            // index into the penalty options: 0 分, 1 分, 0.5 分
-    double partialCredit;         // per right option of an incomplete multiple or indefinite answer
-    int warnMinutes;              // minutes left when the exam board warns; 0: no warning
+    std::array<int, kTypeCount> counts;    // single, multiple, judge, indefinite, case
+    std::array<double, kTypeCount> points; // per right answer, same order
+    int penaltyOption;                     // index into the penalty options: 0 分, 1 分, 0.5 分
+    double partialCredit;                  // per right option of an incomplete multiple or indefinite answer
+    int warnMinutes;                       // minutes left when the exam board warns; 0: no warning
     const char* message;
 };
 
@@ -63,9 +64,9 @@ private:
     TextBox* warnMinutesBox; // minutes left when the exam board warns
     QGroupBox* typeFrame;
     // One row per type: single, multiple, judge, indefinite, case.
-    std::array<Label*, 5> rowLabels{};
-    std::array<TextBox*, 5> countBoxes{};
-    std::array<TextBox*, 5> pointsBoxes{};
+    std::array<Label*, kTypeCount> rowLabels{};
+    std::array<TextBox*, kTypeCount> countBoxes{};
+    std::array<TextBox*, kTypeCount> pointsBoxes{};
     Label* penaltyLabel;
     std::array<QRadioButton*, 3> penaltyOptions{}; // "0分", "1分", "0.5分"
     Label* partialLabel;                           // "少选每个正确选项得分"
