@@ -26,6 +26,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void load();
     Label* titleLabel;
     Label* subjectHeading;
     Label* subjectLabel;

@@ -48,7 +48,6 @@ double ExamSettings::boxValue(const QLineEdit* box) {
 }
 
 ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
-    SessionState& s = ctx_.state;
     setFixedTitleOnlyWindow(this);
     setWindowTitle(QStringLiteral("全真模拟考试设置"));
     FormBuilder ui(this);
@@ -116,10 +115,14 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     saveButton = ui.button(QStringLiteral("saveButton"), {3300, 5880, 1095, 495}, command, QStringLiteral("保存"));
     backButton = ui.button(QStringLiteral("backButton"), {4620, 5880, 1095, 495}, command, QStringLiteral("返回"));
     centreOnScreen(this);
+    connectControls();
+    load();
+}
 
-    // Times and counts take digits only; points also take one decimal point,
-    // and a second one typed beeps. The validators hold the boxes to that
-    // however the text comes in (pasted, dropped, from an input method).
+// Times and counts take digits only; points also take one decimal point,
+// and a second one typed beeps. The validators hold the boxes to that
+// however the text comes in (pasted, dropped, from an input method).
+void ExamSettings::connectControls() {
     for (TextBox* b : {examMinutesBox, submitAfterBox, warnMinutesBox}) {
         b->keyFilter = isDigitOrBackspace;
         acceptWholeNumbers(b);
@@ -144,8 +147,12 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     connect(lawDefaultsButton, &QPushButton::clicked, this, [this] { applyPreset(kLawPreset); });
     connect(saveButton, &QPushButton::clicked, this, &ExamSettings::save);
     connect(backButton, &QPushButton::clicked, this, &ExamSettings::goBack);
+}
 
-    // Load. The settings are the current subject's; the other subject's preset is not offered.
+// Fills the boxes from the session record and hides the rows of types the bank lacks.
+void ExamSettings::load() {
+    const SessionState& s = ctx_.state;
+    // The settings are the current subject's; the other subject's preset is not offered.
     if (!s.subjectName.isEmpty()) {
         setWindowTitle(QStringLiteral("全真模拟考试设置－") + s.subjectName);
         hintLabel->setText(s.subjectName + QStringLiteral("：根据考试或模拟实际需要进行调整。"));

@@ -83,6 +83,8 @@ private:
     int totalCount_ = 0;
     double totalPoints_ = 0;
 
+    void connectControls();
+    void load();
     QString refusalOfBoxes() const;
     void countChanged(int type);
     void acceptPoints(TextBox* box);
