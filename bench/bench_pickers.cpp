@@ -155,11 +155,11 @@ void BM_MockExamDraw61(benchmark::State& state) {
     SessionState s;
     s.bankDb = openBank(keyed);
     s.bankTable = QStringLiteral("big");
-    s.countSingle = 23;
-    s.countMulti = 10;
-    s.countJudge = 10;
-    s.countIndef = 12;
-    s.countCase = 6;
+    s.rule(QuestionType::Single).count = 23;
+    s.rule(QuestionType::Multiple).count = 10;
+    s.rule(QuestionType::Judge).count = 10;
+    s.rule(QuestionType::Indefinite).count = 12;
+    s.rule(QuestionType::Case).count = 6;
     for (auto _ : state) {
         state.PauseTiming();
         fakes.random.values.clear();

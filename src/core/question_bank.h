@@ -23,6 +23,7 @@
 // The score store's names are listed in score_book.h.
 #pragma once
 
+#include "question_types.h"
 #include "selection.h"
 #include "store.h"
 
@@ -44,9 +45,6 @@ inline constexpr QLatin1String id("id"), tm("tm"), da("da"), jx("jx"), zsd("zsd"
 inline constexpr QLatin1String tkmc("tkmc"), mccolor("mccolor"), kskm("kskm"), tkjm("tkjm"), tkname("tkname"),
     tkfs("tkfs"), tbn("tbn"), zjh("zjh");
 } // namespace column
-
-// A number of questions per type, by the slot of kQuestionTypes (question_types.h).
-using TypeCounts = std::array<int, 5>;
 
 // One bank of the bank list.
 struct BankEntry {

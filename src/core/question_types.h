@@ -30,17 +30,28 @@ struct QuestionTypeInfo {
     const char16_t* practiceTitle; // practice board header: "单项选择"
     const char16_t* examTitle;     // exam board header: "单项选择"
     bool tallText;                 // material-heavy: the boards give the text more room
+    const char16_t* pickerName;    // picker type boxes: "单项选择（N）"
+    const char* countColumn;       // `regid` column of a mock exam's count of the type
+    const char* pointsColumn;      // `regid` column of its points per question
 };
 
 inline constexpr int kTypeCount = 5;
 
 inline constexpr std::array<QuestionTypeInfo, kTypeCount> kQuestionTypes{{
-    {QuestionType::Single, 1, 0, "single", AnswerStyle::OneOption, u"单项选择", u"单项选择", u"单项选择", false},
-    {QuestionType::Multiple, 2, 1, "multi", AnswerStyle::Ticks, u"多项选择", u"多项选择", u"多项选择", false},
-    {QuestionType::Judge, 3, 2, "judge", AnswerStyle::TwoWay, u"判断选择", u"判断题", u"判断题", false},
-    {QuestionType::Indefinite, 5, 3, "indef", AnswerStyle::Ticks, u"不定选择", u"案例分析", u"不定项选择", false},
-    {QuestionType::Case, 6, 4, "case", AnswerStyle::SelfAssessed, u"计算分析", u"计算分析", u"综合题", true},
+    {QuestionType::Single, 1, 0, "single", AnswerStyle::OneOption, u"单项选择", u"单项选择", u"单项选择", false,
+     u"单项选择", "MNdaixt", "dfdaixt"},
+    {QuestionType::Multiple, 2, 1, "multi", AnswerStyle::Ticks, u"多项选择", u"多项选择", u"多项选择", false,
+     u"多项选择", "MNduoxt", "dfduoxt"},
+    {QuestionType::Judge, 3, 2, "judge", AnswerStyle::TwoWay, u"判断选择", u"判断题", u"判断题", false, u"判断选择",
+     "MNpaixt", "dfpaixt"},
+    {QuestionType::Indefinite, 5, 3, "indef", AnswerStyle::Ticks, u"不定选择", u"案例分析", u"不定项选择", false,
+     u"不定选择", "MNbudxt", "dfbudxt"},
+    {QuestionType::Case, 6, 4, "case", AnswerStyle::SelfAssessed, u"计算分析", u"计算分析", u"综合题", true,
+     u"案例分析", "MNalixt", "dfalixt"},
 }};
+
+// A number per question type, by slot.
+using TypeCounts = std::array<int, kTypeCount>;
 
 // The type stored as `code`, or nothing for a code no bank should hold.
 constexpr const QuestionTypeInfo* questionType(int code) {

@@ -39,20 +39,8 @@ int FirstCorrectRate(const SessionState& state) {
 }
 
 double pointsPerQuestion(const SessionState& state, int tx) {
-    switch (tx) {
-    case 1:
-        return state.pointsSingle;
-    case 2:
-        return state.pointsMulti;
-    case 3:
-        return state.pointsJudge;
-    case 5:
-        return state.pointsIndef;
-    case 6:
-        return state.pointsCase;
-    default:
-        return 0;
-    }
+    const QuestionTypeInfo* type = questionType(tx);
+    return type ? state.typeRules[static_cast<size_t>(type->slot)].points : 0;
 }
 
 namespace {
@@ -61,13 +49,11 @@ namespace {
 int typeAt(const SessionState& s, int pos) {
     if (pos >= 1 && pos <= s.questionTypes.size())
         return s.questionTypes[pos - 1];
-    const std::pair<int, int> blocks[] = {
-        {s.countSingle, 1}, {s.countMulti, 2}, {s.countJudge, 3}, {s.countIndef, 5}, {s.countCase, 6}};
     int end = 0;
-    for (const auto& [count, tx] : blocks) {
-        end += std::max(count, 0);
+    for (const QuestionTypeInfo& type : kQuestionTypes) {
+        end += std::max(s.typeRules[static_cast<size_t>(type.slot)].count, 0);
         if (pos <= end)
-            return tx;
+            return type.code;
     }
     return 0;
 }
@@ -108,11 +94,11 @@ double ExamScore(const SessionState& state) {
     for (int pos = 1; pos <= positions; ++pos) {
         const int tx = typeAt(state, pos);
         const bool right = state.givenAnswers[pos] == state.correctAnswers[pos];
-        if (tx != 3)
+        if (tx != static_cast<int>(QuestionType::Judge))
             total += answerPoints(tx, state.givenAnswers[pos], state.correctAnswers[pos], pointsPerQuestion(state, tx),
                                   state.partialCredit);
         else if (right)
-            judge += state.pointsJudge;
+            judge += state.rule(QuestionType::Judge).points;
         else if (!state.givenAnswers[pos].isEmpty())
             judge -= state.judgePenalty;
     }

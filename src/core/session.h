@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board_colours.h"
+#include "question_types.h"
 #include "score_book.h"
 #include "selection.h"
 #include "store.h"
@@ -32,6 +33,13 @@ private:
         return pos - 1;
     }
     QStringList codes_;
+};
+
+// One question type's part of a session, kept by the type's slot in kQuestionTypes.
+struct TypeRule {
+    int count = 0;     // questions of the type a mock exam draws; a chapter test or paper, how many it holds
+    double points = 0; // points per question of the type
+    int available = 0; // questions of the type the chosen chapters or papers offer
 };
 
 // Every count is a plain int: the 16-bit counters of the original layout
@@ -73,16 +81,8 @@ struct SessionState {
     // Exam settings.
     int examMinutes = 0;
     int submitAfterMinutes = 0;
-    int countSingle = 0;
-    int countMulti = 0;
-    int countJudge = 0;
-    int countIndef = 0;
-    int countCase = 0;
-    double pointsSingle = 0;
-    double pointsMulti = 0;
-    double pointsJudge = 0;
-    double pointsIndef = 0;
-    double pointsCase = 0;
+    // Counts and points per type, from the subject's settings row or the session.
+    std::array<TypeRule, kTypeCount> typeRules{};
     double judgePenalty = 0;
     // Points per right option of a multiple or indefinite answer that holds
     // only right options but not all of them; 0: all or nothing.
@@ -97,11 +97,6 @@ struct SessionState {
     QString paperTitle;
 
     // The selection.
-    int availSingle = 0;
-    int availMulti = 0;
-    int availJudge = 0;
-    int availIndef = 0;
-    int availCase = 0;
     Selection selection; // the chapter or paper and the history filter chosen
     QString chapterLabel;
     QString practiceMode;
@@ -126,6 +121,26 @@ struct SessionState {
     double correctedScore = 0;
     bool examSubmitted = false;
     QString timeUsedText;
+
+    TypeRule& rule(QuestionType type) { return typeRules[static_cast<size_t>(questionType(type).slot)]; }
+    const TypeRule& rule(QuestionType type) const { return typeRules[static_cast<size_t>(questionType(type).slot)]; }
+    // The counts (or what the selection offers) of every type, by slot.
+    TypeCounts counts() const { return column(&TypeRule::count); }
+    TypeCounts available() const { return column(&TypeRule::available); }
+    void setCounts(const TypeCounts& counts) { setColumn(&TypeRule::count, counts); }
+    void setAvailable(const TypeCounts& counts) { setColumn(&TypeRule::available, counts); }
+
+private:
+    TypeCounts column(int TypeRule::*field) const {
+        TypeCounts out{};
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = typeRules[i].*field;
+        return out;
+    }
+    void setColumn(int TypeRule::*field, const TypeCounts& values) {
+        for (size_t i = 0; i < values.size(); ++i)
+            typeRules[i].*field = values[i];
+    }
 };
 
 } // namespace quillon

@@ -83,8 +83,8 @@ private slots:
     void pointSumsAreExact() {
         SessionState s;
         rightOutOf(s, 23, 23);
-        s.countSingle = 23;
-        s.pointsSingle = 0.3;
+        s.rule(QuestionType::Single).count = 23;
+        s.rule(QuestionType::Single).points = 0.3;
         QCOMPARE(ExamScore(s), 6.9);
         QCOMPARE(scoreText(ExamScore(s)), QStringLiteral("6.9"));
     }
@@ -98,12 +98,12 @@ private slots:
             {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("24")},
             {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("1"), QStringLiteral("1"),
              QStringLiteral("24")});
-        s.questionTypes = {1, 2, 3, 4, 5}; // type 4 has no points
-        s.countSingle = 5;                 // counts that do not match the rows change nothing
-        s.pointsSingle = 1;
-        s.pointsMulti = 2;
-        s.pointsJudge = 10;
-        s.pointsIndef = 4;
+        s.questionTypes = {1, 2, 3, 4, 5};      // type 4 has no points
+        s.rule(QuestionType::Single).count = 5; // counts that do not match the rows change nothing
+        s.rule(QuestionType::Single).points = 1;
+        s.rule(QuestionType::Multiple).points = 2;
+        s.rule(QuestionType::Judge).points = 10;
+        s.rule(QuestionType::Indefinite).points = 4;
         s.judgePenalty = 0.5;
         QCOMPARE(ExamScore(s), 1.0 + 2 + 4); // the wrong judge answer floors its block at 0
     }
@@ -140,10 +140,10 @@ private slots:
             given << (c == u'R' ? QStringLiteral("1") : c == u'W' ? QStringLiteral("2") : QStringLiteral("."));
         }
         setAnswers(s, codes, given);
-        s.countSingle = 2;
-        s.countJudge = 10;
-        s.pointsSingle = 2;
-        s.pointsJudge = 1;
+        s.rule(QuestionType::Single).count = 2;
+        s.rule(QuestionType::Judge).count = 10;
+        s.rule(QuestionType::Single).points = 2;
+        s.rule(QuestionType::Judge).points = 1;
         s.judgePenalty = penalty;
         QCOMPARE(ExamScore(s), expected);
     }
@@ -194,10 +194,10 @@ private slots:
         setAnswers(s, {QStringLiteral("1"), key, QStringLiteral("1")},
                    {QStringLiteral("1"), given, QStringLiteral("2")});
         s.questionTypes = {1, tx, 3};
-        s.pointsSingle = 1;
-        s.pointsMulti = points;
-        s.pointsIndef = points;
-        s.pointsJudge = 1;
+        s.rule(QuestionType::Single).points = 1;
+        s.rule(QuestionType::Multiple).points = points;
+        s.rule(QuestionType::Indefinite).points = points;
+        s.rule(QuestionType::Judge).points = 1;
         s.judgePenalty = 0.5;
         s.partialCredit = credit;
         QCOMPARE(ExamScore(s), 1 + expected);
@@ -212,8 +212,8 @@ private slots:
             given << QStringLiteral("2");
         }
         setAnswers(s, keys, given);
-        s.countMulti = 7;
-        s.pointsMulti = 2;
+        s.rule(QuestionType::Multiple).count = 7;
+        s.rule(QuestionType::Multiple).points = 2;
         s.partialCredit = 0.3;
         QCOMPARE(ExamScore(s), 2.1);
     }
@@ -225,16 +225,16 @@ private slots:
             s,
             {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("2"), QStringLiteral("24"), QStringLiteral("1")},
             {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1")});
-        s.countSingle = 1;
-        s.countMulti = 1;
-        s.countIndef = 2;
-        s.countCase = 1;
-        s.pointsSingle = 1;
-        s.pointsMulti = 2;
-        s.pointsIndef = 4;
-        s.pointsCase = 8;
+        s.rule(QuestionType::Single).count = 1;
+        s.rule(QuestionType::Multiple).count = 1;
+        s.rule(QuestionType::Indefinite).count = 2;
+        s.rule(QuestionType::Case).count = 1;
+        s.rule(QuestionType::Single).points = 1;
+        s.rule(QuestionType::Multiple).points = 2;
+        s.rule(QuestionType::Indefinite).points = 4;
+        s.rule(QuestionType::Case).points = 8;
         QCOMPARE(ExamScore(s), 1.0 + 2 + 4 + 8);
-        s.countCase = 3; // counts beyond the session score nothing rather than fail
+        s.rule(QuestionType::Case).count = 3; // counts beyond the session score nothing rather than fail
         QCOMPARE(ExamScore(s), 15.0);
     }
 

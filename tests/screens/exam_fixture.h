@@ -107,12 +107,9 @@ struct Exam {
         state.colours.YXcolor = 0x00FFFFC0;
         state.colours.DDcolor = 0x0000FF00;
         for (const Row& r : rows) {
-            int& count = r.tx == 1   ? state.countSingle
-                         : r.tx == 2 ? state.countMulti
-                         : r.tx == 3 ? state.countJudge
-                         : r.tx == 5 ? state.countIndef
-                                     : state.countCase;
-            ++count;
+            // A type no bank holds counts as a case, the last type.
+            const QuestionTypeInfo* type = questionType(r.tx);
+            ++state.typeRules[static_cast<size_t>(type ? type->slot : kTypeCount - 1)].count;
         }
         state.plannedCount = static_cast<int>(rows.size());
     }

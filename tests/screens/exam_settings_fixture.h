@@ -42,20 +42,21 @@ struct Fixture {
         program.createScoreStore();
         state.studioTitle = QStringLiteral("工作室");
         state.examMinutes = 75;
-        state.countSingle = 23;
-        state.countMulti = 10;
-        state.countJudge = 10;
-        state.countIndef = 12;
-        state.pointsSingle = state.pointsMulti = state.pointsIndef = 2;
-        state.pointsJudge = 1;
+        state.rule(QuestionType::Single).count = 23;
+        state.rule(QuestionType::Multiple).count = 10;
+        state.rule(QuestionType::Judge).count = 10;
+        state.rule(QuestionType::Indefinite).count = 12;
+        state.rule(QuestionType::Single).points = state.rule(QuestionType::Multiple).points =
+            state.rule(QuestionType::Indefinite).points = 2;
+        state.rule(QuestionType::Judge).points = 1;
         available(200, 200, 200, 200, 200);
     }
     void available(int single, int multi, int judge, int indef, int kase) {
-        state.availSingle = single;
-        state.availMulti = multi;
-        state.availJudge = judge;
-        state.availIndef = indef;
-        state.availCase = kase;
+        state.rule(QuestionType::Single).available = single;
+        state.rule(QuestionType::Multiple).available = multi;
+        state.rule(QuestionType::Judge).available = judge;
+        state.rule(QuestionType::Indefinite).available = indef;
+        state.rule(QuestionType::Case).available = kase;
     }
     QString lastMessage() const {
         return fakes.messages.shown.isEmpty() ? QString() : fakes.messages.shown.last().text;

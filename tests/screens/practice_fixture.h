@@ -112,23 +112,8 @@ struct Practice {
                                    r.zsd.isEmpty() ? QVariant() : QVariant(r.zsd), r.pic, r.id});
             if (!r.a.isEmpty())
                 state.bankDb->execute(QStringLiteral("update q set A=? where id=?"), {r.a, r.id});
-            switch (r.tx) {
-            case 1:
-                ++state.countSingle;
-                break;
-            case 2:
-                ++state.countMulti;
-                break;
-            case 3:
-                ++state.countJudge;
-                break;
-            case 5:
-                ++state.countIndef;
-                break;
-            default:
-                ++state.countCase;
-                break;
-            }
+            const QuestionTypeInfo* type = questionType(r.tx);
+            ++state.typeRules[static_cast<size_t>(type ? type->slot : kTypeCount - 1)].count;
         }
         state.bankTable = QStringLiteral("q");
         state.bankShortName = QStringLiteral("基础练习");

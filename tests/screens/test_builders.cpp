@@ -32,11 +32,11 @@ struct Fixture {
         state.bankTable = QStringLiteral("q");
     }
     void counts(int single, int multi, int judge, int indef, int kase) {
-        state.countSingle = single;
-        state.countMulti = multi;
-        state.countJudge = judge;
-        state.countIndef = indef;
-        state.countCase = kase;
+        state.rule(QuestionType::Single).count = single;
+        state.rule(QuestionType::Multiple).count = multi;
+        state.rule(QuestionType::Judge).count = judge;
+        state.rule(QuestionType::Indefinite).count = indef;
+        state.rule(QuestionType::Case).count = kase;
     }
     QList<int> sessionIds() {
         QList<int> out;

@@ -94,7 +94,7 @@ private slots:
         QFETCH(QList<double>, draws);
         QFETCH(QList<int>, expected);
         Bank b = caseBank();
-        b.state.countIndef = count;
+        b.state.rule(QuestionType::Indefinite).count = count;
         b.state.plannedCount = count;
         b.fakes.random.values = {draws.begin(), draws.end()};
         QVERIFY(BuildMockExam(b.state, b.fakes.platform).built());
@@ -108,7 +108,7 @@ private slots:
     void mockDrawTakesLooseRowsOneByOne() {
         Bank b({{.id = 1, .tx = 5}, {.id = 2, .tx = 5}, {.id = 3, .tx = 5}, {.id = 4, .tx = 5}, {.id = 5, .tx = 5}},
                {{QStringLiteral("k"), {2, 3, 4}}});
-        b.state.countIndef = 2;
+        b.state.rule(QuestionType::Indefinite).count = 2;
         b.fakes.random.values = {0.99, 0.0};
         BuildMockExam(b.state, b.fakes.platform);
         QCOMPARE(b.sessionIds(), (QList<int>{1, 5}));
@@ -137,7 +137,7 @@ private slots:
                 {.id = 6, .tx = 5, .th = 1},
                 {.id = 7, .tx = 5, .th = 1}},
                {{QStringLiteral("x"), {1, 3, 6}}, {QStringLiteral("y"), {4, 7}}});
-        b.state.countIndef = 7;
+        b.state.rule(QuestionType::Indefinite).count = 7;
         const std::function<SessionBuild()> builds[] = {[&] { return BuildPractice(b.state); },
                                                         [&] { return BuildChapterTest(b.state, b.fakes.platform); },
                                                         [&] { return BuildPaperExam(b.state, 1); },

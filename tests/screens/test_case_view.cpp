@@ -69,7 +69,7 @@ struct CaseBoard {
                                   {EncodeText(texts[id - 1], state.questionKey),
                                    id < 3 ? QVariant(QStringLiteral("k")) : QVariant(), id});
         state.bankTable = QStringLiteral("q");
-        state.countIndef = 3;
+        state.rule(QuestionType::Indefinite).count = 3;
         state.examMinutes = 60;
         const SessionBuild build = exam ? BuildChapterTest(state, fakes.platform) : BuildPractice(state);
         if (!build.built())

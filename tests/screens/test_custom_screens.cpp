@@ -554,7 +554,7 @@ private slots:
                               {EncodeText(QStringLiteral("题干"), state.questionKey),
                                EncodeText(QStringLiteral("旧解析"), state.explanationKey)});
         state.bankTable = QStringLiteral("q");
-        state.countSingle = state.plannedCount = 1;
+        state.rule(QuestionType::Single).count = state.plannedCount = 1;
         QPointer<PracticeBoardBase> board = qobject_cast<PracticeBoardBase*>(StartPractice(navigator.context()));
         QVERIFY(board);
         // The board holds the session record; it goes before the record does.

@@ -25,9 +25,10 @@ private slots:
     // questions and give no points; an exam of no questions does not start.
     void negativeStoredValuesCountAsZero() {
         Fixture f;
-        f.state.countSingle = -9;
-        f.state.pointsMulti = -2;
-        f.state.countMulti = f.state.countJudge = f.state.countIndef = 0;
+        f.state.rule(QuestionType::Single).count = -9;
+        f.state.rule(QuestionType::Multiple).points = -2;
+        f.state.rule(QuestionType::Multiple).count = f.state.rule(QuestionType::Judge).count =
+            f.state.rule(QuestionType::Indefinite).count = 0;
         {
             ExamSettings settings(f.ctx);
             QCOMPARE(settings.countBoxes[0]->text(), QStringLiteral("0"));
@@ -76,8 +77,8 @@ private slots:
         Fixture f;
         f.available(200, 4, 0, 0, 7);
         f.state.paperTitle = QStringLiteral("经济法基础");
-        f.state.countCase = 9;
-        f.state.pointsCase = 1.5;
+        f.state.rule(QuestionType::Case).count = 9;
+        f.state.rule(QuestionType::Case).points = 1.5;
         f.state.submitAfterMinutes = 10;
         ExamInstructions screen(f.ctx);
         QCOMPARE(screen.windowTitle(), QStringLiteral("考生须知"));
@@ -92,8 +93,9 @@ private slots:
         QCOMPARE(screen.typeLines[4]->y(), twipsToPixels(2880)); // in the judge line's place
         QCOMPARE(screen.totalLine->text(), QStringLiteral("共 34 题，合计 64.5 分"));
         // The exam is built from the lowered counts.
-        QCOMPARE((QList<int>{f.state.countSingle, f.state.countMulti, f.state.countJudge, f.state.countIndef,
-                             f.state.countCase}),
+        QCOMPARE((QList<int>{f.state.rule(QuestionType::Single).count, f.state.rule(QuestionType::Multiple).count,
+                             f.state.rule(QuestionType::Judge).count, f.state.rule(QuestionType::Indefinite).count,
+                             f.state.rule(QuestionType::Case).count}),
                  (QList<int>{23, 4, 0, 0, 7}));
     }
 
@@ -128,7 +130,7 @@ private slots:
         f.state.bankTable = QStringLiteral("q");
         f.state.paperTitle = QStringLiteral("经济法基础");
         f.available(8, 0, 4, 0, 0);
-        f.state.countSingle = 5;
+        f.state.rule(QuestionType::Single).count = 5;
         f.fakes.random.values = {0.0, 0.0, 0.0, 0.0, 0.0, 0.9, 0.9, 0.9, 0.9};
 
         ExamInstructions screen(f.ctx);

@@ -61,11 +61,11 @@ private slots:
         QCOMPARE(storedSettings(f.program, 1).first(), QVariant(9.0));
         QCOMPARE(f.state.examMinutes, 90);
         QCOMPARE(f.state.submitAfterMinutes, 30);
-        QCOMPARE(f.state.countSingle, 40);
-        QCOMPARE(f.state.countCase, 3);
-        QCOMPARE(f.state.pointsSingle, 1.5);
-        QCOMPARE(f.state.pointsMulti, 0.3);
-        QCOMPARE(f.state.pointsCase, 0.5);
+        QCOMPARE(f.state.rule(QuestionType::Single).count, 40);
+        QCOMPARE(f.state.rule(QuestionType::Case).count, 3);
+        QCOMPARE(f.state.rule(QuestionType::Single).points, 1.5);
+        QCOMPARE(f.state.rule(QuestionType::Multiple).points, 0.3);
+        QCOMPARE(f.state.rule(QuestionType::Case).points, 0.5);
         QCOMPARE(f.state.judgePenalty, 0.5);
         QCOMPARE(f.state.partialCredit, 0.3);
         QVERIFY(!f.state.scoreDb && !f.state.settingsRs);
@@ -131,7 +131,7 @@ private slots:
     void countsAreCutToWhatTheBankHolds() {
         Fixture f;
         f.available(30, 200, 200, 5, 200);
-        f.state.countSingle = 50; // above what the bank holds: cut down as the screen opens
+        f.state.rule(QuestionType::Single).count = 50; // above what the bank holds: cut down as the screen opens
         ExamSettings screen(f.ctx);
         QCOMPARE(screen.countBoxes[0]->text(), QStringLiteral("30"));
         QCOMPARE(screen.countBoxes[3]->text(), QStringLiteral("5"));
@@ -322,8 +322,8 @@ private slots:
         screen.save();
         QCOMPARE(f.lastMessage(), message);
         QCOMPARE(storedSettings(f.program), before);
-        QCOMPARE(f.state.countSingle, 23);
-        QCOMPARE(f.state.pointsMulti, 2);
+        QCOMPARE(f.state.rule(QuestionType::Single).count, 23);
+        QCOMPARE(f.state.rule(QuestionType::Multiple).points, 2);
         QCOMPARE(f.state.submitAfterMinutes, 0);
     }
 

@@ -117,8 +117,7 @@ private slots:
         QVERIFY(picker->filterButtons[static_cast<size_t>(filter)]->isChecked());
         QCOMPARE(f.state.selection.history, static_cast<HistoryFilter>(filter));
         QCOMPARE(f.state.selection.entry, 1);
-        const TypeCounts published{f.state.availSingle, f.state.availMulti, f.state.availJudge, f.state.availIndef,
-                                   f.state.availCase};
+        const TypeCounts published = f.state.available();
         QCOMPARE(published, expected);
         QCOMPARE(picker->typeBoxes[0]->text(), QStringLiteral("单项选择（%1）").arg(expected[0]));
         // The case box is unticked at the start.
@@ -130,7 +129,7 @@ private slots:
 
     void loadShowsTheBankAndReadsTheExamSettings() {
         Fixture f(historyRows());
-        f.state.countSingle = 99;
+        f.state.rule(QuestionType::Single).count = 99;
         auto picker = f.open<ChapterPicker>();
         // Mastered: only rows 3 and 8 are right in more than half of selnum.
         QCOMPARE(picker->windowTitle(), QStringLiteral("智能筛选试题--基础 共11题 已做过8题 已掌握2题 工作室"));
@@ -142,9 +141,9 @@ private slots:
         QCOMPARE(picker->selectedTotalLabel->text(), QStringLiteral("当前您挑选的试题数为：（11）"));
         QCOMPARE(f.state.chapterLabel, QStringLiteral("全部试题"));
         QCOMPARE(f.state.examMinutes, 75);
-        QCOMPARE(f.state.countSingle, 23);
-        QCOMPARE(f.state.countIndef, 12);
-        QCOMPARE(f.state.pointsJudge, 1.0f);
+        QCOMPARE(f.state.rule(QuestionType::Single).count, 23);
+        QCOMPARE(f.state.rule(QuestionType::Indefinite).count, 12);
+        QCOMPARE(f.state.rule(QuestionType::Judge).points, 1.0f);
         QVERIFY(!f.state.scoreDb);
         // Unticking single choice shows the running total of the ticked boxes.
         picker->typeBoxes[0]->click();
@@ -209,8 +208,8 @@ private slots:
         QCOMPARE(f.state.isMockExam, false);
         QCOMPARE(f.state.paperTitle, QStringLiteral("基础第一章"));
         QCOMPARE(f.state.chapterLabel, QStringLiteral("第一章"));
-        QCOMPARE(f.state.countSingle, 1);
-        QCOMPARE(f.state.countMulti, 1);
+        QCOMPARE(f.state.rule(QuestionType::Single).count, 1);
+        QCOMPARE(f.state.rule(QuestionType::Multiple).count, 1);
         QCOMPARE(f.state.plannedCount, 2);
         QCOMPARE(f.state.questionCount, 2);
         QCOMPARE(f.bankIds(QStringLiteral("where havesel=1")), (QList<int>{1, 9}));
@@ -239,10 +238,10 @@ private slots:
         QCOMPARE(f.state.practiceMode, QStringLiteral("全真模拟"));
         QCOMPARE(f.state.chapterLabel, QStringLiteral("全部试题"));
         QVERIFY(f.state.selection == Selection{});
-        QCOMPARE(f.state.availSingle, 7);
-        QCOMPARE(f.state.availIndef, 1);
+        QCOMPARE(f.state.rule(QuestionType::Single).available, 7);
+        QCOMPARE(f.state.rule(QuestionType::Indefinite).available, 1);
         // The counts stay those of the settings row, the title the bank's short name.
-        QCOMPARE(f.state.countSingle, 23);
+        QCOMPARE(f.state.rule(QuestionType::Single).count, 23);
         QCOMPARE(f.state.paperTitle, QStringLiteral("基础"));
     }
 
@@ -329,7 +328,7 @@ private slots:
             const SessionState& s = f.state;
             const QString title = s.paperTitle, chapter = s.chapterLabel, mode = s.practiceMode;
             const Selection selection = s.selection;
-            const TypeCounts avail{s.availSingle, s.availMulti, s.availJudge, s.availIndef, s.availCase};
+            const TypeCounts avail = s.available();
 
             c.command(*picker);
 
@@ -342,11 +341,13 @@ private slots:
                 QVERIFY2(f.fakes.messages.shown[0].text.contains(c.text), where);
                 QVERIFY2(f.fakes.messages.shown[0].title == c.title, where);
             }
-            QVERIFY2(s.countSingle == 23 && s.countIndef == 12 && s.countCase == 0, where);
+            QVERIFY2(s.rule(QuestionType::Single).count == 23 && s.rule(QuestionType::Indefinite).count == 12 &&
+                         s.rule(QuestionType::Case).count == 0,
+                     where);
             QVERIFY2(s.plannedCount == 0 && !s.isMockExam, where);
             QVERIFY2(s.paperTitle == title && s.practiceMode == mode && s.chapterLabel == chapter, where);
             QVERIFY2(s.selection == selection, where);
-            const TypeCounts availAfter{s.availSingle, s.availMulti, s.availJudge, s.availIndef, s.availCase};
+            const TypeCounts availAfter = s.available();
             QVERIFY2(availAfter == avail, where);
             QVERIFY2(picker->available() == available && picker->chosenEntry() == entry, where);
             QVERIFY2(picker->selectedTotalLabel->text() == label, where);
@@ -437,13 +438,13 @@ private slots:
         QCOMPARE(f.state.givenAnswers.size(), 5);
         // The paper's own rows set the counts, whatever the boxes and the filter:
         // an all-right paper scores the paper's full points.
-        QCOMPARE(f.state.countSingle, 2);
-        QCOMPARE(f.state.countJudge, 1);
-        QCOMPARE(f.state.countCase, 1);
+        QCOMPARE(f.state.rule(QuestionType::Single).count, 2);
+        QCOMPARE(f.state.rule(QuestionType::Judge).count, 1);
+        QCOMPARE(f.state.rule(QuestionType::Case).count, 1);
         QCOMPARE(f.state.questionTypes, (QList<int>{1, 1, 3, 4, 6}));
-        f.state.pointsSingle = 2;
-        f.state.pointsJudge = 1.5;
-        f.state.pointsCase = 10;
+        f.state.rule(QuestionType::Single).points = 2;
+        f.state.rule(QuestionType::Judge).points = 1.5;
+        f.state.rule(QuestionType::Case).points = 10;
         f.state.judgePenalty = 1;
         for (int pos = 1; pos <= 5; ++pos)
             f.state.givenAnswers[pos] = f.state.correctAnswers[pos];

@@ -11,7 +11,7 @@ private slots:
     void aPartlyRightAnswerHasItsOwnSignAndPoints() {
         // Two multiple questions at 2 points, 0.5 per right option of an incomplete answer.
         Exam exam({{1, 2, QStringLiteral("134")}, {2, 2, QStringLiteral("24")}});
-        exam.state.pointsMulti = 2;
+        exam.state.rule(QuestionType::Multiple).points = 2;
         exam.state.partialCredit = 0.5;
         ExamBoard* board = exam.start();
         const QList<QList<int>> choices = {{0, 2}, {1, 2}}; // AC of ACD; BC of BD holds a wrong option
@@ -36,10 +36,10 @@ private slots:
                    {4, 3, QStringLiteral("1")},
                    {5, 3, QStringLiteral("2")},
                    {6, 5, QStringLiteral("24")}});
-        exam.state.pointsSingle = 2;
-        exam.state.pointsMulti = 2;
-        exam.state.pointsJudge = 1;
-        exam.state.pointsIndef = 2;
+        exam.state.rule(QuestionType::Single).points = 2;
+        exam.state.rule(QuestionType::Multiple).points = 2;
+        exam.state.rule(QuestionType::Judge).points = 1;
+        exam.state.rule(QuestionType::Indefinite).points = 2;
         exam.state.judgePenalty = 0.5f;
         ExamBoard* board = exam.start();
         const QList<QList<int>> choices = {{1}, {0}, {2, 0, 3}, {1}, {1}, {3, 1}};
@@ -108,8 +108,8 @@ private slots:
 
     void allRightEndsWithOneHundred() {
         Exam exam({{1, 1, QStringLiteral("2")}, {2, 3, QStringLiteral("1")}});
-        exam.state.pointsSingle = 3;
-        exam.state.pointsJudge = 4;
+        exam.state.rule(QuestionType::Single).points = 3;
+        exam.state.rule(QuestionType::Judge).points = 4;
         exam.state.rebranded = true;
         ExamBoard* board = exam.start();
         clickRow(board, 1);

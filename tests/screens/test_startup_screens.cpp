@@ -367,8 +367,9 @@ private slots:
         Program p(true);
         QVERIFY(p.openMainBoard());
         SelectSubject(p.state, QStringLiteral("sw"));
-        p.state.availSingle = p.state.availMulti = p.state.availJudge = p.state.availIndef = 100;
-        p.state.countSingle = 20;
+        p.state.rule(QuestionType::Single).available = p.state.rule(QuestionType::Multiple).available =
+            p.state.rule(QuestionType::Judge).available = p.state.rule(QuestionType::Indefinite).available = 100;
+        p.state.rule(QuestionType::Single).count = 20;
         auto storedMinutes = [&p] {
             auto db = Connection::open(p.folder.scorePath(), databasePassword());
             return db

@@ -29,13 +29,15 @@ struct Settings {
         program.attach(state);
         program.createScoreStore();
         state.examMinutes = 75;
-        state.countSingle = 23;
-        state.countMulti = state.countJudge = 10;
-        state.countIndef = 12;
-        state.pointsSingle = state.pointsMulti = state.pointsIndef = 2;
-        state.pointsJudge = 1;
+        state.rule(QuestionType::Single).count = 23;
+        state.rule(QuestionType::Multiple).count = state.rule(QuestionType::Judge).count = 10;
+        state.rule(QuestionType::Indefinite).count = 12;
+        state.rule(QuestionType::Single).points = state.rule(QuestionType::Multiple).points =
+            state.rule(QuestionType::Indefinite).points = 2;
+        state.rule(QuestionType::Judge).points = 1;
         state.warnMinutes = 5;
-        state.availSingle = state.availMulti = state.availJudge = state.availIndef = 100;
+        state.rule(QuestionType::Single).available = state.rule(QuestionType::Multiple).available =
+            state.rule(QuestionType::Judge).available = state.rule(QuestionType::Indefinite).available = 100;
     }
     int stored() const {
         auto db = Connection::open(program.scorePath(), databasePassword());

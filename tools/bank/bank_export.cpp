@@ -25,11 +25,9 @@ void readSettingsRow(const std::unique_ptr<Recordset>& rs, const QString& where,
                      QList<BankProblem>& problems) {
     src.exam.minutes = rs->value(QStringLiteral("Tt")).toInt();
     src.exam.submitAfterMinutes = rs->value(QStringLiteral("Tj")).toInt();
-    const char* const counts[] = {"MNdaixt", "MNduoxt", "MNpaixt", "MNbudxt", "MNalixt"};
-    const char* const points[] = {"dfdaixt", "dfduoxt", "dfpaixt", "dfbudxt", "dfalixt"};
-    for (size_t i = 0; i < kTypeCount; ++i) {
-        src.exam.counts[i] = rs->value(QLatin1String(counts[i])).toInt();
-        src.exam.points[i] = rs->value(QLatin1String(points[i])).toDouble();
+    for (const QuestionTypeInfo& t : kQuestionTypes) {
+        src.exam.counts[static_cast<size_t>(t.slot)] = rs->value(QLatin1String(t.countColumn)).toInt();
+        src.exam.points[static_cast<size_t>(t.slot)] = rs->value(QLatin1String(t.pointsColumn)).toDouble();
     }
     src.exam.judgePenalty = rs->value(QStringLiteral("QF")).toDouble();
     // A store of the first release has neither column; the defaults are what the program uses then.

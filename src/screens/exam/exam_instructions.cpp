@@ -1,11 +1,13 @@
 #include "exam_instructions.h"
 
 #include "core/store.h"
-#include "mock_exam_types.h"
+#include "exam_numbers.h"
 #include "screens/selection/builders.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -13,11 +15,9 @@ namespace {
 
 constexpr quint32 kBackground = 0x00C0FFC0;
 constexpr int kLineTops[5] = {2400, 2640, 2880, 3120, 3360};
-const char* const kLineNames[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "计算分析"};
-
 // "单项选择共 24 题，每题 1.5 分，共 36 分"
-QString typeLine(const char* name, int count, double points) {
-    return QString::fromUtf8(name) + QStringLiteral("共 ") + QString::number(count) + QStringLiteral(" 题，每题 ") +
+QString typeLine(const QString& name, int count, double points) {
+    return name + QStringLiteral("共 ") + QString::number(count) + QStringLiteral(" 题，每题 ") +
            shortestDecimal(points) + QStringLiteral(" 分，共 ") + shortestDecimal(count * points) +
            QStringLiteral(" 分");
 }
@@ -77,13 +77,9 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
 
     // Load: the exam is built from, and scored by, counts no larger than the bank can supply.
     // A negative count (which an earlier release let a paste store) asks for no questions.
-    const auto types = mockExamTypes(s);
-    for (const MockExamType& t : types) {
-        if (t.count > t.available)
-            t.count = t.available;
-        if (t.count < 0)
-            t.count = 0;
-    }
+    for (TypeRule& t : s.typeRules)
+        t.count = std::max(std::min(t.count, t.available), 0);
+    const auto& types = s.typeRules;
     // The subject, then the bank the paper is drawn from: both subjects name their banks alike.
     subjectLabel->setText(s.subjectName.isEmpty() || s.subjectName == s.paperTitle
                               ? s.paperTitle
@@ -93,10 +89,10 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     int count = 0;
     double points = 0;
     for (size_t i = 0; i < types.size(); ++i) {
-        const MockExamType& t = types[i];
+        const TypeRule& t = types[i];
         count += t.count;
         points += t.count * t.points;
-        typeLines[i]->setText(typeLine(kLineNames[i], t.count, t.points));
+        typeLines[i]->setText(typeLine(caption(kQuestionTypes[i].rowName), t.count, t.points));
     }
     // Single and multiple choice always have their lines; a type the paper
     // lacks gives its place to the lines below it.
@@ -133,7 +129,7 @@ void ExamInstructions::changeSettings() {
 void ExamInstructions::startExam() {
     SessionState& s = ctx_.state;
     int planned = 0;
-    for (const MockExamType& t : mockExamTypes(s))
+    for (const TypeRule& t : s.typeRules)
         planned += t.count;
     if (planned <= 0) {
         ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("题目数量不能为零！"));

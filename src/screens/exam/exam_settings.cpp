@@ -2,7 +2,7 @@
 
 #include "core/store.h"
 #include "core/stores.h"
-#include "mock_exam_types.h"
+#include "exam_numbers.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -24,7 +24,6 @@ const ExamPreset kLawPreset{
 namespace {
 
 constexpr quint32 kBackground = 0x00FFC0FF;
-const char* const kRowNames[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "计算分析"};
 constexpr int kLabelTops[5] = {360, 750, 1140, 1530, 1920};
 constexpr int kBoxTops[5] = {360, 720, 1080, 1440, 1920};
 constexpr const char* kInitialCounts[5] = {"24", "15", "10", "0", "18"};
@@ -154,7 +153,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     practicalDefaultsButton->setEnabled(s.subjectCode != u"jj");
     lawDefaultsButton->setEnabled(s.subjectCode != u"sw");
     // A type the bank lacks has no row; the rows below move up into its place.
-    if (s.availJudge == 0) {
+    if (s.rule(QuestionType::Judge).available == 0) {
         for (QWidget* w : std::initializer_list<QWidget*>{rowLabels[2], countBoxes[2], pointsBoxes[2], penaltyLabel,
                                                           penaltyOptions[0], penaltyOptions[1], penaltyOptions[2]})
             w->hide();
@@ -162,14 +161,14 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
         moveTopTo(countBoxes[3], countBoxes[2]);
         moveTopTo(pointsBoxes[3], pointsBoxes[2]);
     }
-    if (s.availIndef == 0) {
+    if (s.rule(QuestionType::Indefinite).available == 0) {
         for (QWidget* w : std::initializer_list<QWidget*>{rowLabels[3], countBoxes[3], pointsBoxes[3]})
             w->hide();
         moveTopTo(rowLabels[4], rowLabels[3]);
         moveTopTo(countBoxes[4], countBoxes[3]);
         moveTopTo(pointsBoxes[4], pointsBoxes[3]);
     }
-    if (s.availCase == 0)
+    if (s.rule(QuestionType::Case).available == 0)
         for (QWidget* w : std::initializer_list<QWidget*>{rowLabels[4], countBoxes[4], pointsBoxes[4]})
             w->hide();
 
@@ -178,10 +177,10 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     examMinutesBox->setText(QString::number(s.examMinutes));
     submitAfterBox->setText(QString::number(s.submitAfterMinutes));
     warnMinutesBox->setText(QString::number(std::max(s.warnMinutes, 0)));
-    const auto types = mockExamTypes(s);
-    for (size_t i = 0; i < 5; ++i)
+    const auto& types = s.typeRules;
+    for (size_t i = 0; i < types.size(); ++i)
         setCount(static_cast<int>(i), types[i].count);
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < types.size(); ++i)
         pointsBoxes[i]->setText(types[i].points < 0 ? QStringLiteral("0") : shortestDecimal(types[i].points));
     refreshExamTotals();
     for (size_t i = 0; i < 3; ++i)
@@ -207,7 +206,7 @@ void ExamSettings::acceptPoints(TextBox* box) {
 
 // A count above what the bank holds of its type is cut down to that number; one below 0 is raised to 0.
 void ExamSettings::countChanged(int type) {
-    const int available = mockExamTypes(ctx_.state)[static_cast<size_t>(type)].available;
+    const int available = ctx_.state.typeRules[static_cast<size_t>(type)].available;
     TextBox* box = countBoxes[static_cast<size_t>(type)];
     if (boxValue(box) > available)
         box->setText(QString::number(std::max(available, 0)));
@@ -235,7 +234,7 @@ void ExamSettings::refreshExamTotals() {
         const double product = boxValue(countBoxes[i]) * boxValue(pointsBoxes[i]);
         count += boxValue(countBoxes[i]);
         points += product;
-        rowLabels[i]->setText(QString::fromUtf8(kRowNames[i]) + QStringLiteral("共      题，每题      分，共 ") +
+        rowLabels[i]->setText(caption(kQuestionTypes[i].rowName) + QStringLiteral("共      题，每题      分，共 ") +
                               shortestDecimal(product) + QStringLiteral(" 分"));
     }
     totalCount = wholeNumber(count);
@@ -353,10 +352,9 @@ void ExamSettings::save() {
 
     s.examMinutes = newMinutes;
     s.submitAfterMinutes = newSubmitAfter;
-    const auto types = mockExamTypes(s);
-    for (size_t i = 0; i < 5; ++i) {
-        types[i].count = counts[i];
-        types[i].points = points[i];
+    for (size_t i = 0; i < s.typeRules.size(); ++i) {
+        s.typeRules[i].count = counts[i];
+        s.typeRules[i].points = points[i];
     }
     s.judgePenalty = penalty;
     s.partialCredit = partial;

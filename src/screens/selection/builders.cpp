@@ -14,10 +14,7 @@ namespace quillon {
 
 namespace {
 
-int countOf(const SessionState& s, const QuestionTypeInfo& t) {
-    const int counts[kTypeCount] = {s.countSingle, s.countMulti, s.countJudge, s.countIndef, s.countCase};
-    return counts[t.slot];
-}
+int countOf(const SessionState& s, const QuestionTypeInfo& t) { return s.typeRules[static_cast<size_t>(t.slot)].count; }
 
 QuestionBank bankOf(SessionState& s) {
     if (!s.bankDb)
@@ -261,9 +258,8 @@ SessionBuild BuildPaperExam(SessionState& s, int paper) {
         s.questionCount = rows;
         s.plannedCount = rows;
         // The paper decides the counts: every question is scored by its own type.
-        int* counts[kTypeCount] = {&s.countSingle, &s.countMulti, &s.countJudge, &s.countIndef, &s.countCase};
         for (const QuestionTypeInfo& t : kQuestionTypes)
-            *counts[t.slot] = static_cast<int>(s.questionTypes.count(t.code));
+            s.typeRules[static_cast<size_t>(t.slot)].count = static_cast<int>(s.questionTypes.count(t.code));
         return Screen::ExamBoard;
     });
 }

@@ -37,17 +37,13 @@ const char* const kFilterCaptions[9] = {"所选章节总题数", "原来已做�
                                         "从来没做错题目", "一次及以上做错", "二次及以上做错",
                                         "三次及以上做错", "目前还没有掌握", "选择已标记试题"};
 
-const char* const kTypeCaptions[5] = {"单项选择", "多项选择", "判断选择", "不定选择", "案例分析"};
-
 QString inBrackets(qint64 n) { return QStringLiteral("（") + QString::number(n) + QStringLiteral("）"); }
 
 } // namespace
 
 QuestionPicker::SavedSelection::SavedSelection(const SessionState& s)
     : isMockExam(s.isMockExam), practiceMode(s.practiceMode), paperTitle(s.paperTitle), chapterLabel(s.chapterLabel),
-      selection(s.selection),
-      plannedCount(s.plannedCount), counts{s.countSingle, s.countMulti, s.countJudge, s.countIndef, s.countCase},
-      avail{s.availSingle, s.availMulti, s.availJudge, s.availIndef, s.availCase} {}
+      selection(s.selection), plannedCount(s.plannedCount), counts(s.counts()), avail(s.available()) {}
 
 void QuestionPicker::SavedSelection::restore(SessionState& s) const {
     s.isMockExam = isMockExam;
@@ -56,16 +52,8 @@ void QuestionPicker::SavedSelection::restore(SessionState& s) const {
     s.chapterLabel = chapterLabel;
     s.selection = selection;
     s.plannedCount = plannedCount;
-    s.countSingle = counts[0];
-    s.countMulti = counts[1];
-    s.countJudge = counts[2];
-    s.countIndef = counts[3];
-    s.countCase = counts[4];
-    s.availSingle = avail[0];
-    s.availMulti = avail[1];
-    s.availJudge = avail[2];
-    s.availIndef = avail[3];
-    s.availCase = avail[4];
+    s.setCounts(counts);
+    s.setAvailable(avail);
 }
 
 QuestionPicker::QuestionPicker(AppContext& ctx, const Layout& layout) : ctx_(ctx), layout_(layout) {
@@ -98,7 +86,7 @@ QuestionPicker::QuestionPicker(AppContext& ctx, const Layout& layout) : ctx_(ctx
     for (int i = 0; i < 5; ++i) {
         QCheckBox* box = ui.tickBox(
             QStringLiteral("typeBoxes[%1]").arg(i), {layout_.typeLeft, layout_.typeTop + 360 * i, 2535, 375},
-            {.font = QStringLiteral("宋体"), .points = 12, .back = kGreen}, QString::fromUtf8(kTypeCaptions[i]));
+            {.font = QStringLiteral("宋体"), .points = 12, .back = kGreen}, caption(kQuestionTypes[i].pickerName));
         box->setChecked(i < 4 || layout_.caseTickedAtStart);
         typeBoxes[static_cast<size_t>(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this, i] { typeBoxClicked(i); });
@@ -193,10 +181,13 @@ void QuestionPicker::readExamSettings() {
         auto points = [&](const char* name) { return roundedScore(rs.value(QString::fromLatin1(name)).toDouble()); };
         const int minutes = whole("Tt");
         const int submitAfter = whole("Tj");
-        const TypeCounts counts{whole("MNdaixt"), whole("MNduoxt"), whole("MNpaixt"), whole("MNbudxt"),
-                                whole("MNalixt")};
-        const std::array<double, 5> perQuestion{points("DFdaixt"), points("DFduoxt"), points("DFpaixt"),
-                                                points("DFbudxt"), points("DFalixt")};
+        std::array<TypeRule, kTypeCount> rules{};
+        for (const QuestionTypeInfo& t : kQuestionTypes) {
+            TypeRule& rule = rules[static_cast<size_t>(t.slot)];
+            rule.count = whole(t.countColumn);
+            rule.points = points(t.pointsColumn);
+            rule.available = s.typeRules[static_cast<size_t>(t.slot)].available;
+        }
         const double penalty = points("QF");
         // A store without the column predates partial credit; the upgrade adds it, so this is a guard only.
         const double partial = rs.fieldIndex(QStringLiteral("partialcredit")) >= 0 ? points("partialcredit") : 0.5;
@@ -206,16 +197,7 @@ void QuestionPicker::readExamSettings() {
 
         s.examMinutes = minutes;
         s.submitAfterMinutes = submitAfter;
-        s.countSingle = counts[0];
-        s.countMulti = counts[1];
-        s.countJudge = counts[2];
-        s.countIndef = counts[3];
-        s.countCase = counts[4];
-        s.pointsSingle = perQuestion[0];
-        s.pointsMulti = perQuestion[1];
-        s.pointsJudge = perQuestion[2];
-        s.pointsIndef = perQuestion[3];
-        s.pointsCase = perQuestion[4];
+        s.typeRules = rules;
         s.judgePenalty = penalty;
         s.partialCredit = partial;
         s.warnMinutes = warn;
@@ -233,21 +215,14 @@ void QuestionPicker::updateCaption() {
                    s.studioTitle);
 }
 
-void QuestionPicker::publishAvailable(const TypeCounts& c) {
-    SessionState& s = ctx_.state;
-    s.availSingle = c[0];
-    s.availMulti = c[1];
-    s.availJudge = c[2];
-    s.availIndef = c[3];
-    s.availCase = c[4];
-}
+void QuestionPicker::publishAvailable(const TypeCounts& c) { ctx_.state.setAvailable(c); }
 
 void QuestionPicker::showCounts(const TypeCounts& counts) {
     available_ = counts;
     if (layout_.publishCounts)
         publishAvailable(counts);
     for (size_t i = 0; i < typeBoxes.size(); ++i)
-        typeBoxes[i]->setText(QString::fromUtf8(kTypeCaptions[i]) + inBrackets(counts[i]));
+        typeBoxes[i]->setText(caption(kQuestionTypes[i].pickerName) + inBrackets(counts[i]));
 }
 
 void QuestionPicker::refreshSelectedTotal() {
@@ -378,11 +353,7 @@ bool QuestionPicker::orderSessionOf(const TypeCounts& counts, const QString& mod
     s.isMockExam = mockExam;
     s.practiceMode = mode;
     s.paperTitle = pickedTitle_;
-    s.countSingle = counts[0];
-    s.countMulti = counts[1];
-    s.countJudge = counts[2];
-    s.countIndef = counts[3];
-    s.countCase = counts[4];
+    s.setCounts(counts);
     s.plannedCount = sum;
     try {
         openSession(ctx_, build());
