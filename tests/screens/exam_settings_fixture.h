@@ -5,6 +5,7 @@
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include "core/settings.h"
 #include "core/store.h"

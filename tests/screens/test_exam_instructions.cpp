@@ -31,13 +31,14 @@ private slots:
             f.state.rule(QuestionType::Indefinite).count = 0;
         {
             ExamSettings settings(f.ctx);
-            QCOMPARE(settings.countBoxes[0]->text(), QStringLiteral("0"));
-            QCOMPARE(settings.pointsBoxes[1]->text(), QStringLiteral("0"));
+            QCOMPARE(control<QLineEdit>(&settings, "countBoxes", 0)->text(), QStringLiteral("0"));
+            QCOMPARE(control<QLineEdit>(&settings, "pointsBoxes", 1)->text(), QStringLiteral("0"));
         }
         ExamInstructions screen(f.ctx);
         screen.show();
-        QCOMPARE(screen.typeLines[0]->text(), QStringLiteral("单项选择共 0 题，每题 2 分，共 0 分"));
-        QCOMPARE(screen.totalLine->text(), QStringLiteral("共 0 题，合计 0 分"));
+        QCOMPARE(control<Label>(&screen, "typeLines", 0)->text(),
+                 QStringLiteral("单项选择共 0 题，每题 2 分，共 0 分"));
+        QCOMPARE(control<Label>(&screen, "totalLine")->text(), QStringLiteral("共 0 题，合计 0 分"));
         screen.startExam();
         QCOMPARE(f.lastMessage(), QStringLiteral("题目数量不能为零！"));
         QVERIFY(f.navigator.asked.isEmpty());
@@ -82,16 +83,20 @@ private slots:
         f.state.submitAfterMinutes = 10;
         ExamInstructions screen(f.ctx);
         QCOMPARE(screen.windowTitle(), QStringLiteral("考生须知"));
-        QCOMPARE(screen.subjectLabel->text(), QStringLiteral("经济法基础"));
-        QCOMPARE(screen.timeLabel->text(), QStringLiteral("考试时间为 75 分钟，开考 10 分钟后可以交卷"));
-        QCOMPARE(screen.typeLines[0]->text(), QStringLiteral("单项选择共 23 题，每题 2 分，共 46 分"));
-        QCOMPARE(screen.typeLines[1]->text(), QStringLiteral("多项选择共 4 题，每题 2 分，共 8 分"));
-        QVERIFY(screen.typeLines[2]->isHidden());
-        QVERIFY(screen.typeLines[3]->isHidden());
-        QVERIFY(!screen.typeLines[4]->isHidden());
-        QCOMPARE(screen.typeLines[4]->text(), QStringLiteral("计算分析共 7 题，每题 1.5 分，共 10.5 分"));
-        QCOMPARE(screen.typeLines[4]->y(), twipsToPixels(2880)); // in the judge line's place
-        QCOMPARE(screen.totalLine->text(), QStringLiteral("共 34 题，合计 64.5 分"));
+        QCOMPARE(control<Label>(&screen, "subjectLabel")->text(), QStringLiteral("经济法基础"));
+        QCOMPARE(control<Label>(&screen, "timeLabel")->text(),
+                 QStringLiteral("考试时间为 75 分钟，开考 10 分钟后可以交卷"));
+        QCOMPARE(control<Label>(&screen, "typeLines", 0)->text(),
+                 QStringLiteral("单项选择共 23 题，每题 2 分，共 46 分"));
+        QCOMPARE(control<Label>(&screen, "typeLines", 1)->text(),
+                 QStringLiteral("多项选择共 4 题，每题 2 分，共 8 分"));
+        QVERIFY(control<Label>(&screen, "typeLines", 2)->isHidden());
+        QVERIFY(control<Label>(&screen, "typeLines", 3)->isHidden());
+        QVERIFY(!control<Label>(&screen, "typeLines", 4)->isHidden());
+        QCOMPARE(control<Label>(&screen, "typeLines", 4)->text(),
+                 QStringLiteral("计算分析共 7 题，每题 1.5 分，共 10.5 分"));
+        QCOMPARE(control<Label>(&screen, "typeLines", 4)->y(), twipsToPixels(2880)); // in the judge line's place
+        QCOMPARE(control<Label>(&screen, "totalLine")->text(), QStringLiteral("共 34 题，合计 64.5 分"));
         // The exam is built from the lowered counts.
         QCOMPARE((QList<int>{f.state.rule(QuestionType::Single).count, f.state.rule(QuestionType::Multiple).count,
                              f.state.rule(QuestionType::Judge).count, f.state.rule(QuestionType::Indefinite).count,
@@ -103,20 +108,22 @@ private slots:
         Fixture f;
         f.state.judgePenalty = 0.5;
         ExamInstructions screen(f.ctx);
-        QVERIFY(!screen.typeLines[3]->isHidden());
-        QCOMPARE(screen.typeLines[4]->isHidden(), true); // no case questions asked for
-        QVERIFY(!screen.penaltyLine->isHidden());
-        QCOMPARE(screen.penaltyLine->text(), QStringLiteral("判断题做错倒扣 0.5分，本类试题最低零分"));
-        QVERIFY(screen.partialLine->isHidden()); // all or nothing: nothing to tell
+        QVERIFY(!control<Label>(&screen, "typeLines", 3)->isHidden());
+        QCOMPARE(control<Label>(&screen, "typeLines", 4)->isHidden(), true); // no case questions asked for
+        QVERIFY(!control<Label>(&screen, "penaltyLine")->isHidden());
+        QCOMPARE(control<Label>(&screen, "penaltyLine")->text(),
+                 QStringLiteral("判断题做错倒扣 0.5分，本类试题最低零分"));
+        QVERIFY(control<Label>(&screen, "partialLine")->isHidden()); // all or nothing: nothing to tell
     }
 
     void instructionsTellOfPartialCredit() {
         Fixture f;
         f.state.partialCredit = 0.5;
         ExamInstructions screen(f.ctx);
-        QVERIFY(!screen.partialLine->isHidden());
-        QCOMPARE(screen.partialLine->text(), QStringLiteral("少选得相应分值：每个正确选项 0.5 分"));
-        QCOMPARE(screen.partialLine->y(), screen.penaltyLine->y()); // no penalty line: it takes that place
+        QVERIFY(!control<Label>(&screen, "partialLine")->isHidden());
+        QCOMPARE(control<Label>(&screen, "partialLine")->text(), QStringLiteral("少选得相应分值：每个正确选项 0.5 分"));
+        QCOMPARE(control<Label>(&screen, "partialLine")->y(),
+                 control<Label>(&screen, "penaltyLine")->y()); // no penalty line: it takes that place
     }
 
     void startBuildsTheMockExam() {
@@ -135,7 +142,7 @@ private slots:
 
         ExamInstructions screen(f.ctx);
         screen.show();
-        QTest::mouseClick(screen.startButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&screen, "startButton"), Qt::LeftButton);
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
         QCOMPARE(ids(*f.state.bankDb, QStringLiteral("select id from q where havesel=1 order by id")),
                  (QList<int>{1, 2, 3, 4, 5, 9, 10, 11, 12}));
@@ -147,7 +154,7 @@ private slots:
 
         QWidget board;
         f.navigator.answers[Screen::ExamBoard] = &board;
-        QTest::mouseClick(screen.startButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&screen, "startButton"), Qt::LeftButton);
         QCOMPARE(f.state.paperTitle, QStringLiteral("经济法基础全真模拟"));
         QVERIFY(!screen.isVisible());
     }
@@ -177,7 +184,7 @@ private slots:
         QVERIFY(instructions);
         QPointer<ExamInstructions> first(instructions);
         letDoubleClickTimePass(f.fakes.clock);
-        QTest::mouseClick(instructions->changeSettingsButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(instructions, "changeSettingsButton"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
         ExamSettings* settings = nullptr;
@@ -186,18 +193,20 @@ private slots:
                 settings = s;
         QVERIFY(settings);
         letDoubleClickTimePass(f.fakes.clock);
-        QTest::mouseClick(settings->practicalDefaultsButton, Qt::LeftButton);
-        QTest::mouseClick(settings->saveButton, Qt::LeftButton);
-        QTest::mouseClick(settings->backButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(settings, "practicalDefaultsButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(settings, "saveButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(settings, "backButton"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ExamInstructions* again = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<ExamInstructions*>(w); s && s->isVisible())
                 again = s;
         QVERIFY(again);
-        QCOMPARE(again->timeLabel->text(), QStringLiteral("考试时间为 105 分钟，开考 0 分钟后可以交卷"));
-        QCOMPARE(again->typeLines[3]->text(), QStringLiteral("不定选择共 15 题，每题 2 分，共 30 分"));
-        QCOMPARE(again->totalLine->text(), QStringLiteral("共 55 题，合计 100 分"));
+        QCOMPARE(control<Label>(again, "timeLabel")->text(),
+                 QStringLiteral("考试时间为 105 分钟，开考 0 分钟后可以交卷"));
+        QCOMPARE(control<Label>(again, "typeLines", 3)->text(),
+                 QStringLiteral("不定选择共 15 题，每题 2 分，共 30 分"));
+        QCOMPARE(control<Label>(again, "totalLine")->text(), QStringLiteral("共 55 题，合计 100 分"));
         QCOMPARE(storedSettings(f.program).first(), QVariant(105.0));
         again->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

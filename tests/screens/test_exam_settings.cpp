@@ -40,19 +40,21 @@ private slots:
             ->execute(QStringLiteral("insert into regid (Tt, QF) values (9, 9)"));
         {
             ExamSettings screen(f.ctx);
-            QCOMPARE(screen.examMinutesBox->text(), QStringLiteral("75"));
-            QCOMPARE(screen.countBoxes[3]->text(), QStringLiteral("12"));
-            QVERIFY(screen.penaltyOptions[0]->isChecked());
-            retype(screen.examMinutesBox, QStringLiteral("90"));
-            retype(screen.submitAfterBox, QStringLiteral("30"));
-            retype(screen.countBoxes[0], QStringLiteral("40"));
-            retype(screen.countBoxes[4], QStringLiteral("3"));
-            retype(screen.pointsBoxes[0], QStringLiteral("1.5"));
-            retype(screen.pointsBoxes[4], QStringLiteral(".5"));
-            retype(screen.pointsBoxes[1], QStringLiteral("0.3")); // stored as typed, not 0.30000001192…
-            QTest::mouseClick(screen.penaltyOptions[2], Qt::LeftButton);
-            retype(screen.partialCreditBox, QStringLiteral("0.3")); // up to the multiple points of 0.3
-            QTest::mouseClick(screen.saveButton, Qt::LeftButton);
+            QCOMPARE(control<QLineEdit>(&screen, "examMinutesBox")->text(), QStringLiteral("75"));
+            QCOMPARE(control<QLineEdit>(&screen, "countBoxes", 3)->text(), QStringLiteral("12"));
+            QVERIFY(control<QRadioButton>(&screen, "penaltyOptions", 0)->isChecked());
+            retype(control<QLineEdit>(&screen, "examMinutesBox"), QStringLiteral("90"));
+            retype(control<QLineEdit>(&screen, "submitAfterBox"), QStringLiteral("30"));
+            retype(control<QLineEdit>(&screen, "countBoxes", 0), QStringLiteral("40"));
+            retype(control<QLineEdit>(&screen, "countBoxes", 4), QStringLiteral("3"));
+            retype(control<QLineEdit>(&screen, "pointsBoxes", 0), QStringLiteral("1.5"));
+            retype(control<QLineEdit>(&screen, "pointsBoxes", 4), QStringLiteral(".5"));
+            retype(control<QLineEdit>(&screen, "pointsBoxes", 1),
+                   QStringLiteral("0.3")); // stored as typed, not 0.30000001192…
+            QTest::mouseClick(control<QRadioButton>(&screen, "penaltyOptions", 2), Qt::LeftButton);
+            retype(control<QLineEdit>(&screen, "partialCreditBox"),
+                   QStringLiteral("0.3")); // up to the multiple points of 0.3
+            QTest::mouseClick(control<QPushButton>(&screen, "saveButton"), Qt::LeftButton);
             QCOMPARE(f.lastMessage(), QStringLiteral("已保存修改并更新参数！"));
             QCOMPARE(f.fakes.messages.shown.last().title, QStringLiteral("工作室"));
         }
@@ -72,11 +74,12 @@ private slots:
 
         // Opened again with the stored 0.5 and saved untouched, the penalty stays 0.5.
         ExamSettings again(f.ctx);
-        QVERIFY(again.penaltyOptions[2]->isChecked());
-        QCOMPARE(again.pointsBoxes[0]->text(), QStringLiteral("1.5"));
-        QCOMPARE(again.rowLabels[0]->text(), QStringLiteral("单项选择共      题，每题      分，共 60 分"));
-        QCOMPARE(again.totalLabel->text(), QStringLiteral("共 75 题，合计 98.5 分"));
-        QCOMPARE(again.partialCreditBox->text(), QStringLiteral("0.3"));
+        QVERIFY(control<QRadioButton>(&again, "penaltyOptions", 2)->isChecked());
+        QCOMPARE(control<QLineEdit>(&again, "pointsBoxes", 0)->text(), QStringLiteral("1.5"));
+        QCOMPARE(control<Label>(&again, "rowLabels", 0)->text(),
+                 QStringLiteral("单项选择共      题，每题      分，共 60 分"));
+        QCOMPARE(control<Label>(&again, "totalLabel")->text(), QStringLiteral("共 75 题，合计 98.5 分"));
+        QCOMPARE(control<QLineEdit>(&again, "partialCreditBox")->text(), QStringLiteral("0.3"));
         again.save();
         const QVariantList stored = storedSettings(f.program);
         QCOMPARE(stored.at(stored.size() - 2), QVariant(0.5));
@@ -110,19 +113,21 @@ private slots:
         f.state.partialCredit = 0;
         const QVariantList before = storedSettings(f.program);
         ExamSettings screen(f.ctx);
-        QVERIFY(screen.penaltyOptions[1]->isChecked());
-        QTest::mouseClick(practical ? screen.practicalDefaultsButton : screen.lawDefaultsButton, Qt::LeftButton);
-        QStringList shown{screen.examMinutesBox->text(), screen.submitAfterBox->text()};
-        for (QLineEdit* box : screen.countBoxes)
-            shown << box->text();
-        for (QLineEdit* box : screen.pointsBoxes)
-            shown << box->text();
-        shown << screen.partialCreditBox->text();
+        QVERIFY(control<QRadioButton>(&screen, "penaltyOptions", 1)->isChecked());
+        QTest::mouseClick(practical ? control<QPushButton>(&screen, "practicalDefaultsButton")
+                                    : control<QPushButton>(&screen, "lawDefaultsButton"),
+                          Qt::LeftButton);
+        QStringList shown{control<QLineEdit>(&screen, "examMinutesBox")->text(),
+                          control<QLineEdit>(&screen, "submitAfterBox")->text()};
+        for (const char* row : {"countBoxes", "pointsBoxes"})
+            for (int i = 0; i < kTypeCount; ++i)
+                shown << control<QLineEdit>(&screen, row, i)->text();
+        shown << control<QLineEdit>(&screen, "partialCreditBox")->text();
         QCOMPARE(shown, boxes);
-        QCOMPARE(screen.totalPoints, 100.0F);
-        QCOMPARE(screen.totalLabel->text(), QStringLiteral("共 55 题，合计 100 分"));
-        QVERIFY(screen.penaltyOptions[0]->isChecked());
-        QCOMPARE(screen.pendingPenalty, 0.0F);
+        QCOMPARE(screen.totalPoints(), 100.0F);
+        QCOMPARE(control<Label>(&screen, "totalLabel")->text(), QStringLiteral("共 55 题，合计 100 分"));
+        QVERIFY(control<QRadioButton>(&screen, "penaltyOptions", 0)->isChecked());
+        QCOMPARE(screen.pendingPenalty(), 0.0F);
         QCOMPARE(f.lastMessage(), message);
         QCOMPARE(storedSettings(f.program), before); // nothing stored until 保存
         QCOMPARE(f.state.judgePenalty, 1.0);
@@ -133,12 +138,13 @@ private slots:
         f.available(30, 200, 200, 5, 200);
         f.state.rule(QuestionType::Single).count = 50; // above what the bank holds: cut down as the screen opens
         ExamSettings screen(f.ctx);
-        QCOMPARE(screen.countBoxes[0]->text(), QStringLiteral("30"));
-        QCOMPARE(screen.countBoxes[3]->text(), QStringLiteral("5"));
-        retype(screen.countBoxes[0], QStringLiteral("150"));
-        QCOMPARE(screen.countBoxes[0]->text(), QStringLiteral("30"));
-        QCOMPARE(screen.rowLabels[0]->text(), QStringLiteral("单项选择共      题，每题      分，共 60 分"));
-        QCOMPARE(screen.totalCount, 30 + 10 + 10 + 5);
+        QCOMPARE(control<QLineEdit>(&screen, "countBoxes", 0)->text(), QStringLiteral("30"));
+        QCOMPARE(control<QLineEdit>(&screen, "countBoxes", 3)->text(), QStringLiteral("5"));
+        retype(control<QLineEdit>(&screen, "countBoxes", 0), QStringLiteral("150"));
+        QCOMPARE(control<QLineEdit>(&screen, "countBoxes", 0)->text(), QStringLiteral("30"));
+        QCOMPARE(control<Label>(&screen, "rowLabels", 0)->text(),
+                 QStringLiteral("单项选择共      题，每题      分，共 60 分"));
+        QCOMPARE(screen.totalCount(), 30 + 10 + 10 + 5);
         QVERIFY(f.fakes.messages.shown.isEmpty());
     }
 
@@ -226,7 +232,7 @@ private slots:
         Fixture f;
         const QVariantList before = storedSettings(f.program);
         ExamSettings screen(f.ctx);
-        retype(screen.examMinutesBox, QStringLiteral("3"));
+        retype(control<QLineEdit>(&screen, "examMinutesBox"), QStringLiteral("3"));
         retype(screen.findChild<QLineEdit*>(box), value);
         screen.save();
         QCOMPARE(f.lastMessage(), message);
@@ -315,8 +321,8 @@ private slots:
         const QVariantList before = storedSettings(f.program);
         ExamSettings screen(f.ctx);
         if (box == QStringLiteral("all counts"))
-            for (QLineEdit* count : screen.countBoxes)
-                count->setText(text);
+            for (int i = 0; i < kTypeCount; ++i)
+                control<QLineEdit>(&screen, "countBoxes", i)->setText(text);
         else
             screen.findChild<QLineEdit*>(box)->setText(text);
         screen.save();
@@ -333,11 +339,12 @@ private slots:
         Fixture f;
         ExamSettings screen(f.ctx);
         for (const auto& [count, points] : {std::pair{"133", "1.5"}, {"200", "9.5"}, {"200", "999"}}) {
-            screen.countBoxes[0]->setText(QString::fromLatin1(count));
-            screen.pointsBoxes[0]->setText(QString::fromLatin1(points));
-            QVERIFY2(!inkAtEdge(&screen, screen.rowLabels[0], Qt::RightEdge), qPrintable(screen.rowLabels[0]->text()));
+            control<QLineEdit>(&screen, "countBoxes", 0)->setText(QString::fromLatin1(count));
+            control<QLineEdit>(&screen, "pointsBoxes", 0)->setText(QString::fromLatin1(points));
+            QVERIFY2(!inkAtEdge(&screen, control<Label>(&screen, "rowLabels", 0), Qt::RightEdge),
+                     qPrintable(control<Label>(&screen, "rowLabels", 0)->text()));
         }
-        QCOMPARE(screen.countBoxes[0]->pos(), QPoint(112, 24)); // 1680, 360 twips in the frame
+        QCOMPARE(control<QLineEdit>(&screen, "countBoxes", 0)->pos(), QPoint(112, 24)); // 1680, 360 twips in the frame
     }
 
     void aFailedWriteKeepsEverything_data() {
@@ -358,11 +365,11 @@ private slots:
                                "drop table regid; alter table kept rename to regid"));
         }
         ExamSettings screen(f.ctx);
-        retype(screen.examMinutesBox, QStringLiteral("90"));
+        retype(control<QLineEdit>(&screen, "examMinutesBox"), QStringLiteral("90"));
         screen.save();
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("考试设置没有保存")));
         QCOMPARE(f.fakes.messages.shown.last().icon, MessageIcon::Stop);
-        QCOMPARE(screen.examMinutesBox->text(), QStringLiteral("90"));
+        QCOMPARE(control<QLineEdit>(&screen, "examMinutesBox")->text(), QStringLiteral("90"));
         QCOMPARE(f.state.examMinutes, 75);
         QVERIFY(!f.state.scoreDb && !f.state.settingsRs);
         if (damage != QStringLiteral("missing")) {
@@ -384,20 +391,20 @@ private slots:
         Fixture f;
         f.available(50, 50, judge, indef, 0);
         ExamSettings screen(f.ctx);
-        const int judgeTop = screen.countBoxes[2]->y();
-        const int indefTop = judge ? screen.countBoxes[3]->y() : judgeTop;
-        QCOMPARE(screen.countBoxes[2]->isHidden(), judge == 0);
-        QCOMPARE(screen.penaltyOptions[0]->isHidden(), judge == 0);
-        QCOMPARE(screen.penaltyLabel->isHidden(), judge == 0);
-        QCOMPARE(screen.rowLabels[3]->isHidden(), indef == 0);
-        QVERIFY(screen.countBoxes[4]->isHidden()); // no case questions either
+        const int judgeTop = control<QLineEdit>(&screen, "countBoxes", 2)->y();
+        const int indefTop = judge ? control<QLineEdit>(&screen, "countBoxes", 3)->y() : judgeTop;
+        QCOMPARE(control<QLineEdit>(&screen, "countBoxes", 2)->isHidden(), judge == 0);
+        QCOMPARE(control<QRadioButton>(&screen, "penaltyOptions", 0)->isHidden(), judge == 0);
+        QCOMPARE(control<Label>(&screen, "penaltyLabel")->isHidden(), judge == 0);
+        QCOMPARE(control<Label>(&screen, "rowLabels", 3)->isHidden(), indef == 0);
+        QVERIFY(control<QLineEdit>(&screen, "countBoxes", 4)->isHidden()); // no case questions either
         if (judge == 0 && indef) {
-            QCOMPARE(screen.pointsBoxes[3]->y(), judgeTop);
-            QCOMPARE(screen.rowLabels[3]->y(), screen.rowLabels[2]->y());
+            QCOMPARE(control<QLineEdit>(&screen, "pointsBoxes", 3)->y(), judgeTop);
+            QCOMPARE(control<Label>(&screen, "rowLabels", 3)->y(), control<Label>(&screen, "rowLabels", 2)->y());
         }
         // The case row follows into the first free place.
-        QCOMPARE(screen.countBoxes[4]->y(), indef ? twipsToPixels(1920) : indefTop);
-        QCOMPARE(screen.countBoxes[2]->text(), QString::number(std::min(judge, 10)));
+        QCOMPARE(control<QLineEdit>(&screen, "countBoxes", 4)->y(), indef ? twipsToPixels(1920) : indefTop);
+        QCOMPARE(control<QLineEdit>(&screen, "countBoxes", 2)->text(), QString::number(std::min(judge, 10)));
     }
 };
 

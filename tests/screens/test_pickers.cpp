@@ -112,19 +112,21 @@ private slots:
         Fixture f(historyRows());
         auto picker = f.open<ChapterPicker>();
         picker->chooseEntry(1);
-        picker->filterLabels[static_cast<size_t>(filter)]->clicked();
+        control<Label>(picker.get(), "filterLabels", filter)->clicked();
         QCOMPARE(picker->available(), expected);
-        QVERIFY(picker->filterButtons[static_cast<size_t>(filter)]->isChecked());
+        QVERIFY(control<QRadioButton>(picker.get(), "filterButtons", filter)->isChecked());
         QCOMPARE(f.state.selection.history, static_cast<HistoryFilter>(filter));
         QCOMPARE(f.state.selection.entry, 1);
         const TypeCounts published = f.state.available();
         QCOMPARE(published, expected);
-        QCOMPARE(picker->typeBoxes[0]->text(), QStringLiteral("单项选择（%1）").arg(expected[0]));
+        QCOMPARE(control<QCheckBox>(picker.get(), "typeBoxes", 0)->text(),
+                 QStringLiteral("单项选择（%1）").arg(expected[0]));
         // The case box is unticked at the start.
         const int ticked = expected[0] + expected[1] + expected[2] + expected[3];
-        QCOMPARE(picker->selectedTotalLabel->text(), QStringLiteral("当前您挑选的试题数为：（%1）").arg(ticked));
+        QCOMPARE(control<Label>(picker.get(), "selectedTotalLabel")->text(),
+                 QStringLiteral("当前您挑选的试题数为：（%1）").arg(ticked));
         // The shown chapter total does not follow the filter.
-        QCOMPARE(picker->filterLabels[0]->text(), QStringLiteral("所选章节总题数（10）"));
+        QCOMPARE(control<Label>(picker.get(), "filterLabels", 0)->text(), QStringLiteral("所选章节总题数（10）"));
     }
 
     void loadShowsTheBankAndReadsTheExamSettings() {
@@ -133,12 +135,13 @@ private slots:
         auto picker = f.open<ChapterPicker>();
         // Mastered: only rows 3 and 8 are right in more than half of selnum.
         QCOMPARE(picker->windowTitle(), QStringLiteral("智能筛选试题--基础 共11题 已做过8题 已掌握2题 工作室"));
-        QCOMPARE(picker->entryLabels.size(), 3);
-        QCOMPARE(picker->entryLabels[0]->text(), QStringLiteral("全部试题（11）"));
-        QCOMPARE(picker->entryLabels[1]->text(), QStringLiteral("第一章"));
-        QCOMPARE(picker->entryLabels[2]->text(), QStringLiteral("第二章"));
-        QCOMPARE(picker->filterLabels[0]->text(), QStringLiteral("所选章节总题数（11）"));
-        QCOMPARE(picker->selectedTotalLabel->text(), QStringLiteral("当前您挑选的试题数为：（11）"));
+        QCOMPARE(picker->entryCount(), 3);
+        QCOMPARE(control<Label>(picker.get(), "entryLabels", 0)->text(), QStringLiteral("全部试题（11）"));
+        QCOMPARE(control<Label>(picker.get(), "entryLabels", 1)->text(), QStringLiteral("第一章"));
+        QCOMPARE(control<Label>(picker.get(), "entryLabels", 2)->text(), QStringLiteral("第二章"));
+        QCOMPARE(control<Label>(picker.get(), "filterLabels", 0)->text(), QStringLiteral("所选章节总题数（11）"));
+        QCOMPARE(control<Label>(picker.get(), "selectedTotalLabel")->text(),
+                 QStringLiteral("当前您挑选的试题数为：（11）"));
         QCOMPARE(f.state.chapterLabel, QStringLiteral("全部试题"));
         QCOMPARE(f.state.examMinutes, 75);
         QCOMPARE(f.state.rule(QuestionType::Single).count, 23);
@@ -146,24 +149,27 @@ private slots:
         QCOMPARE(f.state.rule(QuestionType::Judge).points, 1.0f);
         QVERIFY(!f.state.scoreDb);
         // Unticking single choice shows the running total of the ticked boxes.
-        picker->typeBoxes[0]->click();
-        QCOMPARE(picker->selectedTotalLabel->text(), QStringLiteral("当前您挑选的试题数为：（4）"));
-        picker->typeBoxes[4]->click();
-        QCOMPARE(picker->selectedTotalLabel->text(), QStringLiteral("当前您挑选的试题数为：（4）"));
-        picker->typeBoxes[1]->click();
-        QCOMPARE(picker->selectedTotalLabel->text(), QStringLiteral("当前您挑选的试题数为：（2）"));
+        control<QCheckBox>(picker.get(), "typeBoxes", 0)->click();
+        QCOMPARE(control<Label>(picker.get(), "selectedTotalLabel")->text(),
+                 QStringLiteral("当前您挑选的试题数为：（4）"));
+        control<QCheckBox>(picker.get(), "typeBoxes", 4)->click();
+        QCOMPARE(control<Label>(picker.get(), "selectedTotalLabel")->text(),
+                 QStringLiteral("当前您挑选的试题数为：（4）"));
+        control<QCheckBox>(picker.get(), "typeBoxes", 1)->click();
+        QCOMPARE(control<Label>(picker.get(), "selectedTotalLabel")->text(),
+                 QStringLiteral("当前您挑选的试题数为：（2）"));
     }
 
     void choosingAChapterNarrowsTheCountsAndNamesTheSession() {
         Fixture f(historyRows());
         auto picker = f.open<ChapterPicker>();
-        picker->entryLabels[2]->clicked();
+        control<Label>(picker.get(), "entryLabels", 2)->clicked();
         QCOMPARE(f.state.selection.entry, 2);
         QCOMPARE(f.state.selection.list, ListKind::Chapters);
         QCOMPARE(picker->available(), counts(0, 0, 0, 1, 0));
-        QCOMPARE(picker->filterLabels[0]->text(), QStringLiteral("所选章节总题数（1）"));
+        QCOMPARE(control<Label>(picker.get(), "filterLabels", 0)->text(), QStringLiteral("所选章节总题数（1）"));
         QCOMPARE(f.state.chapterLabel, QStringLiteral("第二章"));
-        QVERIFY(picker->entryButtons[2]->isChecked());
+        QVERIFY(control<QRadioButton>(picker.get(), "entryButtons", 2)->isChecked());
         picker->chooseEntry(0);
         QCOMPARE(f.state.selection.entry, 0);
         QCOMPARE(f.state.chapterLabel, QStringLiteral("全部试题（11）"));
@@ -189,11 +195,11 @@ private slots:
             rows << QuestionSpec{.id = tx, .tx = tx};
         Fixture f(rows);
         auto picker = f.open<ChapterPicker>();
-        QCOMPARE(shownIn(picker->typeBoxes[3], picker.get()), indefShown);
-        QCOMPARE(shownIn(picker->typeBoxes[4], picker.get()), caseShown);
-        QCOMPARE(picker->typeBoxes[4]->y(), twipsToPixels(caseTop));
+        QCOMPARE(shownIn(control<QCheckBox>(picker.get(), "typeBoxes", 3), picker.get()), indefShown);
+        QCOMPARE(shownIn(control<QCheckBox>(picker.get(), "typeBoxes", 4), picker.get()), caseShown);
+        QCOMPARE(control<QCheckBox>(picker.get(), "typeBoxes", 4)->y(), twipsToPixels(caseTop));
         // A hidden box keeps its tick.
-        QVERIFY(picker->typeBoxes[3]->isChecked());
+        QVERIFY(control<QCheckBox>(picker.get(), "typeBoxes", 3)->isChecked());
     }
 
     void commandsOrderTheTickedTypes() {
@@ -201,7 +207,7 @@ private slots:
         auto picker = f.open<ChapterPicker>();
         picker->chooseEntry(1);
         picker->chooseFilter(2);
-        picker->chapterPracticeButton->click();
+        control<QPushButton>(picker.get(), "chapterPracticeButton")->click();
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::CompactPracticeBoard});
         QVERIFY(!picker->isVisible());
         QCOMPARE(f.state.practiceMode, QStringLiteral("章节练习"));
@@ -217,7 +223,7 @@ private slots:
         Fixture g(historyRows());
         auto test = g.open<ChapterPicker>();
         test->chooseFilter(8);
-        test->chapterTestButton->click();
+        control<QPushButton>(test.get(), "chapterTestButton")->click();
         QCOMPARE(g.navigator.asked, QList<Screen>{Screen::ExamBoard});
         QCOMPARE(g.state.practiceMode, QStringLiteral("章节测试"));
         QCOMPARE(g.state.paperTitle, QStringLiteral("基础全部试题"));
@@ -231,7 +237,7 @@ private slots:
         auto picker = f.open<ChapterPicker>();
         picker->chooseEntry(2);
         picker->chooseFilter(1);
-        picker->mockExamButton->click();
+        control<QPushButton>(picker.get(), "mockExamButton")->click();
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamInstructions});
         QVERIFY(!picker->isVisible());
         QCOMPARE(f.state.isMockExam, true);
@@ -264,8 +270,8 @@ private slots:
         const QString failed = QStringLiteral("数据库操作失败");
         const Setup nothing = [](Fixture&, QuestionPicker&) {};
         const Setup untickAll = [](Fixture&, QuestionPicker& p) {
-            for (QCheckBox* box : p.typeBoxes)
-                if (box->isChecked())
+            for (int i = 0; i < kTypeCount; ++i)
+                if (QCheckBox* box = control<QCheckBox>(&p, "typeBoxes", i); box->isChecked())
                     box->click();
         };
         const Setup lockFlags = [](Fixture& f, QuestionPicker&) {
@@ -322,7 +328,7 @@ private slots:
             picker->chooseFilter(1);
             f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=3"));
             c.setup(f, *picker);
-            const QString label = picker->selectedTotalLabel->text();
+            const QString label = control<Label>(picker.get(), "selectedTotalLabel")->text();
             const TypeCounts available = picker->available();
             const int entry = picker->chosenEntry();
             const SessionState& s = f.state;
@@ -350,7 +356,7 @@ private slots:
             const TypeCounts availAfter = s.available();
             QVERIFY2(availAfter == avail, where);
             QVERIFY2(picker->available() == available && picker->chosenEntry() == entry, where);
-            QVERIFY2(picker->selectedTotalLabel->text() == label, where);
+            QVERIFY2(control<Label>(picker.get(), "selectedTotalLabel")->text() == label, where);
             QVERIFY2(f.bankIds(QStringLiteral("where havesel=1")) == QList<int>{3}, where);
         }
     }
@@ -365,11 +371,11 @@ private slots:
         auto picker = f.open<ChapterPicker>();
         // Cancelled: nothing goes.
         f.fakes.messages.answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
-        picker->deleteMarkedLink->clicked();
+        control<Label>(picker.get(), "deleteMarkedLink")->clicked();
         QCOMPARE(f.bankIds({}), (QList<int>{1, 2, 3, 4, 5, 6}));
         f.fakes.messages.shown.clear();
 
-        picker->deleteMarkedLink->clicked();
+        control<Label>(picker.get(), "deleteMarkedLink")->clicked();
         QCOMPARE(f.messages(),
                  (QStringList{QStringLiteral("所选题库标记的总题数（3）"),
                               QStringLiteral("所选题库中标记的试题将彻底被删除，\n删除后试题将不能恢复，请慎重！"),
@@ -380,7 +386,7 @@ private slots:
         QCOMPARE(f.bankIds(QStringLiteral("where bz=1")), (QList<int>{4, 5}));
         // The screen shows what is left.
         QCOMPARE(picker->available(), counts(1, 0, 0, 1, 1));
-        QCOMPARE(picker->entryLabels[0]->text(), QStringLiteral("全部试题（3）"));
+        QCOMPARE(control<Label>(picker.get(), "entryLabels", 0)->text(), QStringLiteral("全部试题（3）"));
 
         // Only indefinite and case questions are marked now: nothing to delete.
         f.fakes.messages.shown.clear();
@@ -390,7 +396,7 @@ private slots:
 
         // Clearing takes the marks off every type.
         f.fakes.messages.shown.clear();
-        picker->clearMarksLink->clicked();
+        control<Label>(picker.get(), "clearMarksLink")->clicked();
         QCOMPARE(f.messages(),
                  (QStringList{
                      QStringLiteral("所选题库标记的总题数（2）"),
@@ -411,14 +417,14 @@ private slots:
                   {QStringLiteral("试卷一"), QStringLiteral("试卷二")});
         auto picker = f.open<PaperPicker>();
         // All five boxes start ticked here.
-        QVERIFY(picker->typeBoxes[4]->isChecked());
+        QVERIFY(control<QCheckBox>(picker.get(), "typeBoxes", 4)->isChecked());
         picker->chooseEntry(2);
-        QCOMPARE(picker->filterLabels[0]->text(), QStringLiteral("左侧所选总题数（5）"));
+        QCOMPARE(control<Label>(picker.get(), "filterLabels", 0)->text(), QStringLiteral("左侧所选总题数（5）"));
         QCOMPARE(picker->selectedTotal(), 4);
         picker->chooseFilter(2);
-        picker->typeBoxes[2]->click();
+        control<QCheckBox>(picker.get(), "typeBoxes", 2)->click();
         f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=6"));
-        picker->paperExamButton->click();
+        control<QPushButton>(picker.get(), "paperExamButton")->click();
 
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
         QCOMPARE(f.navigator.positionAtShow, QList<int>{1});
@@ -465,7 +471,7 @@ private slots:
         auto picker = f.open<PaperPicker>();
         picker->chooseEntry(2);
         picker->chooseFilter(2);
-        picker->practiceButton->click();
+        control<QPushButton>(picker.get(), "practiceButton")->click();
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::PracticeBoard});
         QCOMPARE(f.state.practiceMode, QStringLiteral("练习模式"));
         QCOMPARE(f.bankIds(QStringLiteral("where havesel=1")), (QList<int>{1, 3}));
@@ -515,17 +521,17 @@ private slots:
         auto chapter = f.open<ChapterPicker>();
         auto paper = f.open<PaperPicker>();
         const std::pair<QWidget*, Label*> lines[] = {
-            {chapter.get(), chapter->clearMarksLink},
-            {chapter.get(), chapter->deleteMarkedLink},
-            {paper.get(), paper->mottoLabel},
+            {chapter.get(), control<Label>(chapter.get(), "clearMarksLink")},
+            {chapter.get(), control<Label>(chapter.get(), "deleteMarkedLink")},
+            {paper.get(), control<Label>(paper.get(), "mottoLabel")},
         };
         for (const auto& [window, line] : lines) {
             QVERIFY(window->rect().contains(line->geometry()));
             for (Qt::Edge edge : {Qt::TopEdge, Qt::BottomEdge, Qt::LeftEdge, Qt::RightEdge})
                 QVERIFY2(!inkAtEdge(window, line, edge), qPrintable(line->objectName()));
         }
-        QCOMPARE(chapter->clearMarksLink->pos(), QPoint(144, 528)); // 2160, 7920 twips
-        QCOMPARE(paper->mottoLabel->pos(), QPoint(84, 480));        // 1260, 7200 twips
+        QCOMPARE(control<Label>(chapter.get(), "clearMarksLink")->pos(), QPoint(144, 528)); // 2160, 7920 twips
+        QCOMPARE(control<Label>(paper.get(), "mottoLabel")->pos(), QPoint(84, 480));        // 1260, 7200 twips
     }
 
     void aLongChapterListScrollsInsideItsArea() {
@@ -534,15 +540,15 @@ private slots:
             chapters << QStringLiteral("第%1章 很长的章节名称用来检验列表").arg(i);
         Fixture f({{.id = 1, .tx = 1, .zh = 40}}, chapters);
         auto picker = f.open<ChapterPicker>();
-        QCOMPARE(picker->entryLabels.size(), 41);
-        const QRect area = picker->entryList->geometry();
+        QCOMPARE(picker->entryCount(), 41);
+        const QRect area = control<QScrollArea>(picker.get(), "entryList")->geometry();
         QVERIFY(picker->rect().contains(area));
-        QVERIFY(area.bottom() < picker->mockExamButton->y());
-        QVERIFY(area.right() < picker->filterFrame->x());
-        QVERIFY(picker->entryList->verticalScrollBar()->maximum() > 0);
+        QVERIFY(area.bottom() < control<QPushButton>(picker.get(), "mockExamButton")->y());
+        QVERIFY(area.right() < control<QFrame>(picker.get(), "filterFrame")->x());
+        QVERIFY(control<QScrollArea>(picker.get(), "entryList")->verticalScrollBar()->maximum() > 0);
         // The last chapter can be brought into view and chosen.
-        Label* last = picker->entryLabels.last();
-        picker->entryList->ensureWidgetVisible(last);
+        Label* last = control<Label>(picker.get(), "entryLabels", picker->entryCount() - 1);
+        control<QScrollArea>(picker.get(), "entryList")->ensureWidgetVisible(last);
         const QRect shown(last->mapTo(picker.get(), QPoint(0, 0)), last->size());
         QVERIFY(area.contains(shown));
         last->clicked();

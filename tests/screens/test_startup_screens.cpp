@@ -381,15 +381,16 @@ private slots:
         auto* screen = qobject_cast<ExamSettings*>(p.navigator.show(Screen::ExamSettings));
         QVERIFY(screen);
         QCOMPARE(screen->windowTitle(), QStringLiteral("全真模拟考试设置－初级会计实务"));
-        QCOMPARE(screen->examMinutesBox->text(), QStringLiteral("105"));
-        QVERIFY(screen->practicalDefaultsButton->isEnabled() && !screen->lawDefaultsButton->isEnabled());
-        screen->examMinutesBox->setText(QStringLiteral("100"));
+        QCOMPARE(control<QLineEdit>(screen, "examMinutesBox")->text(), QStringLiteral("105"));
+        QVERIFY(control<QPushButton>(screen, "practicalDefaultsButton")->isEnabled() &&
+                !control<QPushButton>(screen, "lawDefaultsButton")->isEnabled());
+        control<QLineEdit>(screen, "examMinutesBox")->setText(QStringLiteral("100"));
         screen->save();
         QCOMPARE(p.fakes.messages.shown.last().text, QStringLiteral("已保存修改并更新参数！"));
         QCOMPARE(storedMinutes(), QStringLiteral("jj=75,sw=100"));
 
         p.state.subjectCode = QStringLiteral("zz");
-        screen->examMinutesBox->setText(QStringLiteral("50"));
+        control<QLineEdit>(screen, "examMinutesBox")->setText(QStringLiteral("50"));
         screen->save();
         QVERIFY2(p.fakes.messages.shown.last().text.contains(QStringLiteral("没有保存")),
                  qPrintable(p.fakes.messages.shown.last().text));

@@ -4,6 +4,7 @@
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include "core/settings.h"
 #include "screens/exam/exam_settings.h"
@@ -79,10 +80,10 @@ private slots:
         QFETCH(int, saved);
         Settings f;
         ExamSettings screen(f.ctx);
-        QCOMPARE(screen.warnMinutesBox->text(), QStringLiteral("5"));
-        typeInto(screen.examMinutesBox, minutes);
-        typeInto(screen.warnMinutesBox, typed);
-        screen.saveButton->click();
+        QCOMPARE(control<QLineEdit>(&screen, "warnMinutesBox")->text(), QStringLiteral("5"));
+        typeInto(control<QLineEdit>(&screen, "examMinutesBox"), minutes);
+        typeInto(control<QLineEdit>(&screen, "warnMinutesBox"), typed);
+        control<QPushButton>(&screen, "saveButton")->click();
         const QString message = f.fakes.messages.shown.last().text;
         if (saved < 0) {
             QCOMPARE(message, QStringLiteral("剩余时间提醒应小于考试时间（0 为不提醒），请重新调整！"));
@@ -100,8 +101,8 @@ private slots:
         Settings f;
         f.state.warnMinutes = 80;
         ExamSettings screen(f.ctx);
-        QCOMPARE(screen.warnMinutesBox->text(), QStringLiteral("80"));
-        screen.saveButton->click();
+        QCOMPARE(control<QLineEdit>(&screen, "warnMinutesBox")->text(), QStringLiteral("80"));
+        control<QPushButton>(&screen, "saveButton")->click();
         QCOMPARE(f.fakes.messages.shown.last().text,
                  QStringLiteral("剩余时间提醒应小于考试时间（0 为不提醒），请重新调整！"));
     }
@@ -110,10 +111,11 @@ private slots:
         Settings f;
         f.state.warnMinutes = 0;
         ExamSettings screen(f.ctx);
-        for (QPushButton* preset : {screen.practicalDefaultsButton, screen.lawDefaultsButton}) {
-            typeInto(screen.warnMinutesBox, QStringLiteral("9"));
+        for (QPushButton* preset : {control<QPushButton>(&screen, "practicalDefaultsButton"),
+                                    control<QPushButton>(&screen, "lawDefaultsButton")}) {
+            typeInto(control<QLineEdit>(&screen, "warnMinutesBox"), QStringLiteral("9"));
             preset->click();
-            QCOMPARE(screen.warnMinutesBox->text(), QStringLiteral("5"));
+            QCOMPARE(control<QLineEdit>(&screen, "warnMinutesBox")->text(), QStringLiteral("5"));
         }
     }
 

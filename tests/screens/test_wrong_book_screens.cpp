@@ -117,10 +117,10 @@ private slots:
         QCOMPARE(picker->bookTotal(), 4); // 2, 4, 5 (case box unticked) and 7
         picker->chooseEntry(1);
         QCOMPARE(picker->bookTotal(), 3);
-        QVERIFY(picker->bookCountLabel->text().contains(QStringLiteral("（3）")));
-        picker->typeBoxes[3]->click(); // indefinite off
+        QVERIFY(control<Label>(picker.get(), "bookCountLabel")->text().contains(QStringLiteral("（3）")));
+        control<QCheckBox>(picker.get(), "typeBoxes", 3)->click(); // indefinite off
         QCOMPARE(picker->bookTotal(), 2);
-        QVERIFY(picker->bookCountLabel->text().contains(QStringLiteral("（2）")));
+        QVERIFY(control<Label>(picker.get(), "bookCountLabel")->text().contains(QStringLiteral("（2）")));
         picker->chooseFilter(2); // never answered: the book is its own filter
         QCOMPARE(picker->bookTotal(), 2);
         picker->chooseEntry(2);
@@ -132,7 +132,7 @@ private slots:
         auto picker = f.openPicker();
         picker->chooseEntry(1);
         picker->chooseFilter(2); // ignored by the book practice
-        picker->bookPracticeButton->click();
+        control<QPushButton>(picker.get(), "bookPracticeButton")->click();
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::PracticeBoard}); // an indefinite question is in it
         QCOMPARE(f.state.practiceMode, QStringLiteral("错题本练习"));
         QCOMPARE(f.state.chapterLabel, QStringLiteral("第一章"));
@@ -147,10 +147,10 @@ private slots:
         auto picker = f.openPicker();
         picker->chooseEntry(1);
         for (int box : {0, 2, 3}) // only the case box (question 6, not in the book) stays ticked
-            picker->typeBoxes[static_cast<size_t>(box)]->click();
-        picker->typeBoxes[4]->click();
+            control<QCheckBox>(picker.get(), "typeBoxes", box)->click();
+        control<QCheckBox>(picker.get(), "typeBoxes", 4)->click();
         QCOMPARE(picker->bookTotal(), 0);
-        picker->bookPracticeButton->click();
+        control<QPushButton>(picker.get(), "bookPracticeButton")->click();
         QCOMPARE(f.messages(), QStringList{QStringLiteral("所选范围内错题本是空的。")});
         QVERIFY(f.navigator.asked.isEmpty());
         QVERIFY(picker->isVisible());
@@ -165,8 +165,8 @@ private slots:
         const QByteArray before = f.storeHashes();
         auto picker = f.openPicker();
         picker->chooseEntry(1);
-        picker->typeBoxes[4]->click(); // the case too
-        picker->readThroughButton->click();
+        control<QCheckBox>(picker.get(), "typeBoxes", 4)->click(); // the case too
+        control<QPushButton>(picker.get(), "readThroughButton")->click();
         QVERIFY(f.navigator.board);
         ReadThroughBoard* board = f.navigator.board;
         QCOMPARE(f.sessionIds(), (QList<int>{1, 2, 3, 4, 5, 6}));
@@ -198,7 +198,7 @@ private slots:
 
         // A mark is kept, and nothing else is written with it.
         picker = f.openPicker();
-        picker->readThroughButton->click();
+        control<QPushButton>(picker.get(), "readThroughButton")->click();
         QVERIFY(f.navigator.board);
         control<QPushButton>(f.navigator.board, "nextButton")->click();
         control<QCheckBox>(f.navigator.board, "markBox")->click();

@@ -32,11 +32,15 @@ constexpr int kFirstOptionColumn = 2;
 const QString kLetters[5] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                              QStringLiteral("E")};
 
+bool isType(int tx, QuestionType type) { return tx == static_cast<int>(type); }
+
 // Single choice and judge questions take one answer; the others several.
-bool takesSeveralAnswers(int tx) { return tx > 3 || tx == 2; }
+bool takesSeveralAnswers(int tx) {
+    return tx > 0 && !isType(tx, QuestionType::Single) && !isType(tx, QuestionType::Judge);
+}
 
 // Judge and case questions carry only options A and B; the others four or five.
-int requiredOptions(int tx) { return tx == 3 || tx == 6 ? 2 : 4; }
+int requiredOptions(int tx) { return isType(tx, QuestionType::Judge) || isType(tx, QuestionType::Case) ? 2 : 4; }
 
 } // namespace
 

@@ -14,7 +14,7 @@ namespace quillon {
 namespace {
 
 constexpr quint32 kBackground = 0x00C0FFC0;
-constexpr int kLineTops[5] = {2400, 2640, 2880, 3120, 3360};
+constexpr int kLineTops[kTypeCount] = {2400, 2640, 2880, 3120, 3360};
 // "单项选择共 24 题，每题 1.5 分，共 36 分"
 QString typeLine(const QString& name, int count, double points) {
     return name + QStringLiteral("共 ") + QString::number(count) + QStringLiteral(" 题，每题 ") +
@@ -25,7 +25,6 @@ QString typeLine(const QString& name, int count, double points) {
 } // namespace
 
 ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
-    SessionState& s = ctx_.state;
     setFixedTitleOnlyWindow(this);
     setWindowTitle(QStringLiteral("考生须知"));
     FormBuilder ui(this);
@@ -75,7 +74,13 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     connect(changeSettingsButton, &QPushButton::clicked, this, &ExamInstructions::changeSettings);
     connect(startButton, &QPushButton::clicked, this, &ExamInstructions::startExam);
 
-    // Load: the exam is built from, and scored by, counts no larger than the bank can supply.
+    load();
+}
+
+// Shows the subject, the time and the make-up of the paper from the session record.
+void ExamInstructions::load() {
+    SessionState& s = ctx_.state;
+    // The exam is built from, and scored by, counts no larger than the bank can supply.
     // A negative count (which an earlier release let a paste store) asks for no questions.
     for (TypeRule& t : s.typeRules)
         t.count = std::max(std::min(t.count, t.available), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/question_types.h"
 #include "platform/form.h"
 #include "screens/common/context.h"
 
@@ -17,22 +18,6 @@ class ExamInstructions : public QWidget {
 public:
     explicit ExamInstructions(AppContext& ctx);
 
-    Label* titleLabel;
-    Label* subjectHeading;
-    Label* subjectLabel;
-    Label* timeHeading;
-    Label* timeLabel;
-    Label* contentHeading;
-    // One line per type: single, multiple, judge, indefinite, case.
-    std::array<Label*, 5> typeLines{};
-    Label* totalLine;
-    Label* penaltyLine;
-    Label* partialLine; // "少选得相应分值" with the value per right option
-    Label* noticeHeading;
-    Label* noticeLabel;
-    QPushButton* changeSettingsButton;
-    QPushButton* startButton;
-
     void changeSettings();
     void startExam();
 
@@ -41,6 +26,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void load();
+    Label* titleLabel;
+    Label* subjectHeading;
+    Label* subjectLabel;
+    Label* timeHeading;
+    Label* timeLabel;
+    Label* contentHeading;
+    // One line per type: single, multiple, judge, indefinite, case.
+    std::array<Label*, kTypeCount> typeLines{};
+    Label* totalLine;
+    Label* penaltyLine;
+    Label* partialLine; // "少选得相应分值" with the value per right option
+    Label* noticeHeading;
+    Label* noticeLabel;
+    QPushButton* changeSettingsButton;
+    QPushButton* startButton;
+
     AppContext& ctx_;
 };
 

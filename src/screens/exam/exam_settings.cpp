@@ -24,10 +24,10 @@ const ExamPreset kLawPreset{
 namespace {
 
 constexpr quint32 kBackground = 0x00FFC0FF;
-constexpr int kLabelTops[5] = {360, 750, 1140, 1530, 1920};
-constexpr int kBoxTops[5] = {360, 720, 1080, 1440, 1920};
-constexpr const char* kInitialCounts[5] = {"24", "15", "10", "0", "18"};
-constexpr const char* kInitialPoints[5] = {"1", "2", "1", "1", "2"};
+constexpr int kLabelTops[kTypeCount] = {360, 750, 1140, 1530, 1920};
+constexpr int kBoxTops[kTypeCount] = {360, 720, 1080, 1440, 1920};
+constexpr const char* kInitialCounts[kTypeCount] = {"24", "15", "10", "0", "18"};
+constexpr const char* kInitialPoints[kTypeCount] = {"1", "2", "1", "1", "2"};
 constexpr double kPenalties[3] = {0.0, 1.0, 0.5};
 // The most questions of each type a mock exam may ask for (the case count has no limit).
 constexpr double kCountLimits[4] = {100, 60, 100, 40};
@@ -48,7 +48,6 @@ double ExamSettings::boxValue(const QLineEdit* box) {
 }
 
 ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
-    SessionState& s = ctx_.state;
     setFixedTitleOnlyWindow(this);
     setWindowTitle(QStringLiteral("全真模拟考试设置"));
     FormBuilder ui(this);
@@ -83,7 +82,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
 
     typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 2040, 5775, 3735}, caption, QStringLiteral("设置题型"));
     FormBuilder inTypes(typeFrame);
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < kTypeCount; ++i) {
         rowLabels[i] = inTypes.label(QStringLiteral("rowLabels[%1]").arg(i), {360, kLabelTops[i], 5295, 300}, text);
         rowLabels[i]->setHalfWidthBlanks(true);
         rowLabels[i]->setShrinkingTail(true);
@@ -116,15 +115,19 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     saveButton = ui.button(QStringLiteral("saveButton"), {3300, 5880, 1095, 495}, command, QStringLiteral("保存"));
     backButton = ui.button(QStringLiteral("backButton"), {4620, 5880, 1095, 495}, command, QStringLiteral("返回"));
     centreOnScreen(this);
+    connectControls();
+    load();
+}
 
-    // Times and counts take digits only; points also take one decimal point,
-    // and a second one typed beeps. The validators hold the boxes to that
-    // however the text comes in (pasted, dropped, from an input method).
+// Times and counts take digits only; points also take one decimal point,
+// and a second one typed beeps. The validators hold the boxes to that
+// however the text comes in (pasted, dropped, from an input method).
+void ExamSettings::connectControls() {
     for (TextBox* b : {examMinutesBox, submitAfterBox, warnMinutesBox}) {
         b->keyFilter = isDigitOrBackspace;
         acceptWholeNumbers(b);
     }
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < kTypeCount; ++i) {
         countBoxes[i]->keyFilter = isDigitOrBackspace;
         acceptWholeNumbers(countBoxes[i]);
         acceptPoints(pointsBoxes[i]);
@@ -137,15 +140,19 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
         const double penalty = kPenalties[i];
         connect(penaltyOptions[i], &QRadioButton::toggled, this, [this, penalty](bool on) {
             if (on)
-                pendingPenalty = penalty;
+                pendingPenalty_ = penalty;
         });
     }
     connect(practicalDefaultsButton, &QPushButton::clicked, this, [this] { applyPreset(kPracticalPreset); });
     connect(lawDefaultsButton, &QPushButton::clicked, this, [this] { applyPreset(kLawPreset); });
     connect(saveButton, &QPushButton::clicked, this, &ExamSettings::save);
     connect(backButton, &QPushButton::clicked, this, &ExamSettings::goBack);
+}
 
-    // Load. The settings are the current subject's; the other subject's preset is not offered.
+// Fills the boxes from the session record and hides the rows of types the bank lacks.
+void ExamSettings::load() {
+    const SessionState& s = ctx_.state;
+    // The settings are the current subject's; the other subject's preset is not offered.
     if (!s.subjectName.isEmpty()) {
         setWindowTitle(QStringLiteral("全真模拟考试设置－") + s.subjectName);
         hintLabel->setText(s.subjectName + QStringLiteral("：根据考试或模拟实际需要进行调整。"));
@@ -230,22 +237,22 @@ void ExamSettings::setCount(int type, int count) {
 void ExamSettings::refreshExamTotals() {
     double count = 0;
     double points = 0;
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < kTypeCount; ++i) {
         const double product = boxValue(countBoxes[i]) * boxValue(pointsBoxes[i]);
         count += boxValue(countBoxes[i]);
         points += product;
         rowLabels[i]->setText(caption(kQuestionTypes[i].rowName) + QStringLiteral("共      题，每题      分，共 ") +
                               shortestDecimal(product) + QStringLiteral(" 分"));
     }
-    totalCount = wholeNumber(count);
-    totalPoints = roundedScore(points);
-    totalLabel->setText(QStringLiteral("共 ") + QString::number(totalCount) + QStringLiteral(" 题，合计 ") +
-                        shortestDecimal(totalPoints) + QStringLiteral(" 分"));
+    totalCount_ = wholeNumber(count);
+    totalPoints_ = roundedScore(points);
+    totalLabel->setText(QStringLiteral("共 ") + QString::number(totalCount_) + QStringLiteral(" 题，合计 ") +
+                        shortestDecimal(totalPoints_) + QStringLiteral(" 分"));
 }
 
 void ExamSettings::choosePenalty(int option) {
     penaltyOptions[static_cast<size_t>(option)]->setChecked(true);
-    pendingPenalty = kPenalties[option];
+    pendingPenalty_ = kPenalties[option];
 }
 
 // Fills the boxes with a ready-made structure; nothing is stored until 保存.
@@ -253,9 +260,9 @@ void ExamSettings::applyPreset(const ExamPreset& preset) {
     examMinutesBox->setText(QString::number(preset.examMinutes));
     submitAfterBox->setText(QString::number(preset.submitAfterMinutes));
     warnMinutesBox->setText(QString::number(preset.warnMinutes));
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < kTypeCount; ++i)
         setCount(static_cast<int>(i), preset.counts[i]);
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < kTypeCount; ++i)
         pointsBoxes[i]->setText(shortestDecimal(preset.points[i]));
     choosePenalty(preset.penaltyOption);
     partialCreditBox->setText(shortestDecimal(preset.partialCredit));
@@ -275,7 +282,7 @@ QString ExamSettings::refusalOfBoxes() const {
     const double warn = boxValue(warnMinutesBox);
     if (!holdsAcceptedText(warnMinutesBox) || (warn != 0 && warn >= minutes))
         return QStringLiteral("剩余时间提醒应小于考试时间（0 为不提醒），请重新调整！");
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < kTypeCount; ++i)
         if (!holdsAcceptedText(countBoxes[i]) || !holdsAcceptedText(pointsBoxes[i]))
             return QStringLiteral("题量或分值设置不正确，请重新调整！");
     for (size_t i = 0; i < 4; ++i)
@@ -303,15 +310,15 @@ void ExamSettings::save() {
     }
     const double minutes = boxValue(examMinutesBox);
     const double submitAfter = boxValue(submitAfterBox);
-    std::array<int, 5> counts{};
-    std::array<double, 5> points{};
-    for (size_t i = 0; i < 5; ++i) {
+    std::array<int, kTypeCount> counts{};
+    std::array<double, kTypeCount> points{};
+    for (size_t i = 0; i < kTypeCount; ++i) {
         counts[i] = wholeNumber(boxValue(countBoxes[i]));
         points[i] = boxValue(pointsBoxes[i]);
     }
     const int newMinutes = wholeNumber(minutes);
     const int newSubmitAfter = wholeNumber(submitAfter);
-    const double penalty = pendingPenalty;
+    const double penalty = pendingPenalty_;
 
     static const char* const kIntFields[8] = {"Tt",      "Tj",      "MNdaixt", "MNduoxt",
                                               "MNpaixt", "MNbudxt", "MNalixt", "warnminutes"};

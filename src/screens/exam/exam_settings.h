@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/question_types.h"
 #include "platform/form.h"
 #include "screens/common/context.h"
 
@@ -17,11 +18,11 @@ namespace quillon {
 struct ExamPreset {
     int examMinutes;
     int submitAfterMinutes;
-    std::array<int, 5> counts;    // single, multiple, judge, indefinite, case
-    std::array<double, 5> points; // per right answer, same order
-    int penaltyOption;            // index into the penalty options: 0 分, 1 分, 0.5 分
-    double partialCredit;         // per right option of an incomplete multiple or indefinite answer
-    int warnMinutes;              // minutes left when the exam board warns; 0: no warning
+    std::array<int, kTypeCount> counts;    // single, multiple, judge, indefinite, case
+    std::array<double, kTypeCount> points; // per right answer, same order
+    int penaltyOption;                     // index into the penalty options: 0 分, 1 分, 0.5 分
+    double partialCredit;                  // per right option of an incomplete multiple or indefinite answer
+    int warnMinutes;                       // minutes left when the exam board warns; 0: no warning
     const char* message;
 };
 
@@ -35,33 +36,10 @@ class ExamSettings : public QWidget {
 public:
     explicit ExamSettings(AppContext& ctx);
 
-    Label* hintLabel;
-    QGroupBox* timeFrame;
-    Label* timeLabel;
-    TextBox* examMinutesBox;
-    TextBox* submitAfterBox;
-    Label* warnLabel;        // "剩余      分钟时提醒（0 为不提醒）"
-    TextBox* warnMinutesBox; // minutes left when the exam board warns
-    QGroupBox* typeFrame;
-    // One row per type: single, multiple, judge, indefinite, case.
-    std::array<Label*, 5> rowLabels{};
-    std::array<TextBox*, 5> countBoxes{};
-    std::array<TextBox*, 5> pointsBoxes{};
-    Label* penaltyLabel;
-    std::array<QRadioButton*, 3> penaltyOptions{}; // "0分", "1分", "0.5分"
-    Label* partialLabel;                           // "少选每个正确选项得分"
-    TextBox* partialCreditBox;                     // points per right option of an incomplete answer
-    Label* partialUnitLabel;
-    Label* totalLabel;
-    QPushButton* practicalDefaultsButton;
-    QPushButton* lawDefaultsButton;
-    QPushButton* saveButton;
-    QPushButton* backButton;
-
-    // What the screen holds while it is open.
-    double pendingPenalty = 0.5;
-    int totalCount = 0;
-    double totalPoints = 0;
+    // The judge penalty chosen, and the question and point totals of the boxes as they stand.
+    double pendingPenalty() const { return pendingPenalty_; }
+    int totalCount() const { return totalCount_; }
+    double totalPoints() const { return totalPoints_; }
 
     void refreshExamTotals();
     void choosePenalty(int option);
@@ -77,6 +55,36 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Label* hintLabel;
+    QGroupBox* timeFrame;
+    Label* timeLabel;
+    TextBox* examMinutesBox;
+    TextBox* submitAfterBox;
+    Label* warnLabel;        // "剩余      分钟时提醒（0 为不提醒）"
+    TextBox* warnMinutesBox; // minutes left when the exam board warns
+    QGroupBox* typeFrame;
+    // One row per type: single, multiple, judge, indefinite, case.
+    std::array<Label*, kTypeCount> rowLabels{};
+    std::array<TextBox*, kTypeCount> countBoxes{};
+    std::array<TextBox*, kTypeCount> pointsBoxes{};
+    Label* penaltyLabel;
+    std::array<QRadioButton*, 3> penaltyOptions{}; // "0分", "1分", "0.5分"
+    Label* partialLabel;                           // "少选每个正确选项得分"
+    TextBox* partialCreditBox;                     // points per right option of an incomplete answer
+    Label* partialUnitLabel;
+    Label* totalLabel;
+    QPushButton* practicalDefaultsButton;
+    QPushButton* lawDefaultsButton;
+    QPushButton* saveButton;
+    QPushButton* backButton;
+
+    // What the screen holds while it is open.
+    double pendingPenalty_ = 0.5;
+    int totalCount_ = 0;
+    double totalPoints_ = 0;
+
+    void connectControls();
+    void load();
     QString refusalOfBoxes() const;
     void countChanged(int type);
     void acceptPoints(TextBox* box);

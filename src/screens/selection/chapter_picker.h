@@ -14,18 +14,19 @@ class ChapterPicker : public QuestionPicker {
 public:
     explicit ChapterPicker(AppContext& ctx);
 
-    QPushButton* mockExamButton;
-    QPushButton* chapterTestButton;
-    QPushButton* chapterPracticeButton;
-    Label* clearMarksLink;
-    Label* deleteMarkedLink;
-
     void chapterPractice();
     void chapterTest();
     // Opens the instructions of the mock exam over the whole bank.
     void mockExam();
     void clearMarks();
     void deleteMarked();
+
+private:
+    QPushButton* mockExamButton;
+    QPushButton* chapterTestButton;
+    QPushButton* chapterPracticeButton;
+    Label* clearMarksLink;
+    Label* deleteMarkedLink;
 };
 
 } // namespace quillon

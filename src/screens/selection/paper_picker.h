@@ -13,13 +13,14 @@ class PaperPicker : public QuestionPicker {
 public:
     explicit PaperPicker(AppContext& ctx);
 
-    QPushButton* paperExamButton;
-    QPushButton* practiceButton;
-    Label* mottoLabel;
-
     // The exam over every question of the chosen paper.
     void paperExam();
     void practice();
+
+private:
+    QPushButton* paperExamButton;
+    QPushButton* practiceButton;
+    Label* mottoLabel;
 };
 
 } // namespace quillon

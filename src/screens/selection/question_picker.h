@@ -29,21 +29,6 @@ namespace quillon {
 class QuestionPicker : public QWidget {
     Q_OBJECT
 public:
-    Label* selectedTotalLabel;
-    // The entries scroll inside this area when the list is longer than it.
-    QScrollArea* entryList;
-    QList<QRadioButton*> entryButtons; // entry 0: all questions; entry t: chapter or paper t
-    QList<Label*> entryLabels;
-    QFrame* filterFrame;
-    std::array<QRadioButton*, 9> filterButtons{};
-    std::array<Label*, 9> filterLabels{};
-    std::array<QCheckBox*, 5> typeBoxes{}; // types 1, 2, 3, 5, 6
-    Label* backPicture;
-    // The wrong-answer book (错题本) of the chosen chapter or paper and ticked types, and its commands.
-    Label* bookCountLabel;
-    QPushButton* bookPracticeButton;
-    QPushButton* readThroughButton;
-
     // Selecting a list entry or a history filter recounts the questions; a
     // failed count is reported and the previous choice stays.
     void chooseEntry(int entry);
@@ -57,6 +42,8 @@ public:
     // 背题模式: the chosen questions with their answers, nothing counted.
     void readThrough();
 
+    // The list's entries, "全部试题" included.
+    int entryCount() const { return static_cast<int>(entryLabels.size()); }
     int chosenEntry() const { return entry_; }
     int chosenFilter() const { return filter_; }
     const TypeCounts& available() const { return available_; }
@@ -123,6 +110,21 @@ protected:
     AppContext& ctx_;
 
 private:
+    Label* selectedTotalLabel;
+    // The entries scroll inside this area when the list is longer than it.
+    QScrollArea* entryList;
+    QList<QRadioButton*> entryButtons; // entry 0: all questions; entry t: chapter or paper t
+    QList<Label*> entryLabels;
+    QFrame* filterFrame;
+    std::array<QRadioButton*, 9> filterButtons{};
+    std::array<Label*, 9> filterLabels{};
+    std::array<QCheckBox*, 5> typeBoxes{}; // types 1, 2, 3, 5, 6
+    Label* backPicture;
+    // The wrong-answer book (错题本) of the chosen chapter or paper and ticked types, and its commands.
+    Label* bookCountLabel;
+    QPushButton* bookPracticeButton;
+    QPushButton* readThroughButton;
+
     void load();
     void readExamSettings();
     void applyEntry(int entry);
