@@ -6,6 +6,7 @@
 #include "fakeplatform.h"
 #include "screens/boards/practice_board.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include <QApplication>
 
@@ -80,7 +81,7 @@ void BM_ShowWideQuestion(benchmark::State& st) {
     s.state.givenAnswers[1] = QStringLiteral("13");
     for (auto _ : st)
         s.board->showCurrentQuestion();
-    benchmark::DoNotOptimize(s.board->explanationLabel->text());
+    benchmark::DoNotOptimize(control<Label>(s.board.get(), "explanationLabel")->text());
 }
 BENCHMARK(BM_ShowWideQuestion)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +99,7 @@ void BM_ShowAlternatingQuestions(benchmark::State& st) {
         second = !second;
         s.board->showCurrentQuestion();
     }
-    benchmark::DoNotOptimize(s.board->questionLabel->text());
+    benchmark::DoNotOptimize(control<Label>(s.board.get(), "questionLabel")->text());
 }
 BENCHMARK(BM_ShowAlternatingQuestions)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include "core/stores.h"
 #include "screens/exam/exam_board.h"
@@ -52,7 +53,7 @@ struct ExamFixture {
         const SessionBuild build = BuildExamSession(state);
         QVERIFY2(build.built(), qPrintable(build.failure));
         board = std::make_unique<ExamBoard>(ctx);
-        board->countdownTimer->stop();
+        control<QTimer>(board.get(), "countdownTimer")->stop();
         board->show();
     }
 
@@ -61,7 +62,7 @@ struct ExamFixture {
             board->tick();
     }
     // Chooses option row k of the question on screen, as a click does.
-    void choose(int k) { QTest::mouseClick(board->optionRows[static_cast<size_t>(k)], Qt::LeftButton); }
+    void choose(int k) { QTest::mouseClick(control<Label>(board.get(), "optionRows", k), Qt::LeftButton); }
     bool handedIn() const { return navigator.asked.contains(Screen::ResultSheet); }
     int yesNoQuestions() const {
         int n = 0;

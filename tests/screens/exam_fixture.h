@@ -42,7 +42,7 @@ public:
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         if (auto* board = qobject_cast<ExamBoard*>(w))
-            board->countdownTimer->start(24 * 3600 * 1000); // the tests tick by hand
+            control<QTimer>(board, "countdownTimer")->start(24 * 3600 * 1000); // the tests tick by hand
         return w;
     }
 };
@@ -150,11 +150,17 @@ struct Exam {
 };
 
 // Where option row k stands on the board (the rows sit in the board's option area).
-inline QPoint rowPlace(ExamBoard* board, int k) { return board->optionRows[k]->mapTo(board, QPoint()); }
+inline QPoint rowPlace(ExamBoard* board, int k) {
+    return control<Label>(board, "optionRows", k)->mapTo(board, QPoint());
+}
 
-inline void clickRow(ExamBoard* board, int k) { QTest::mouseClick(board->optionRows[k], Qt::LeftButton); }
+inline void clickRow(ExamBoard* board, int k) {
+    QTest::mouseClick(control<Label>(board, "optionRows", k), Qt::LeftButton);
+}
 
-inline QColor rowColour(ExamBoard* board, int k) { return board->optionRows[k]->palette().color(QPalette::Window); }
+inline QColor rowColour(ExamBoard* board, int k) {
+    return control<Label>(board, "optionRows", k)->palette().color(QPalette::Window);
+}
 
 inline void clickQuestion(ResultSheet* sheet, int index) {
     QListWidgetItem* item = control<QListWidget>(sheet, "questionList")->item(index);
@@ -174,7 +180,7 @@ inline void answerInTurn(ExamBoard* board, const QList<QList<int>>& choices) {
     for (const QList<int>& rows : choices) {
         for (int k : rows)
             clickRow(board, k);
-        board->nextButton->click();
+        control<QPushButton>(board, "nextButton")->click();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "fakeplatform.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include "core/codec.h"
 #include "core/settings.h"
@@ -154,6 +155,6 @@ struct Practice {
     }
 };
 
-QString rowText(PracticeBoardBase* b, int i) { return b->optionRows[static_cast<size_t>(i)]->text(); }
+QString rowText(PracticeBoardBase* b, int i) { return control<Label>(b, "optionRows", i)->text(); }
 
 } // namespace quillon::test

@@ -35,7 +35,7 @@ private slots:
         QFETCH(QList<int>, types);
         QFETCH(QStringList, captions);
         ExamFixture exam(types);
-        AnswerSheet* sheet = exam.board->answerSheet;
+        AnswerSheet* sheet = control<AnswerSheet>(exam.board.get(), "answerSheet");
         QCOMPARE(sheet->groupCaptions(), captions);
         QCOMPARE(sheet->count(), types.size());
         // Numbers of one type share a line; the next type starts a new one.
@@ -45,7 +45,7 @@ private slots:
 
     void sheetFollowsAnswersMarksAndTheQuestionShown() {
         ExamFixture exam({1, 1, 2, 2}, 10, 0, {3});
-        AnswerSheet* sheet = exam.board->answerSheet;
+        AnswerSheet* sheet = control<AnswerSheet>(exam.board.get(), "answerSheet");
         QVERIFY(sheet->number(1)->current);
         QVERIFY(sheet->number(3)->marked);
         QVERIFY(!sheet->number(1)->marked);
@@ -55,15 +55,15 @@ private slots:
         exam.choose(1); // answered at once, before the learner moves on
         QVERIFY(sheet->number(1)->answered);
         QVERIFY(exam.state.givenAnswers[1].isEmpty());
-        exam.board->nextButton->click();
+        control<QPushButton>(exam.board.get(), "nextButton")->click();
         QVERIFY(!sheet->number(1)->current);
         QVERIFY(sheet->number(2)->current);
 
-        exam.board->markBox->click();
+        control<QCheckBox>(exam.board.get(), "markBox")->click();
         QVERIFY(sheet->number(2)->marked);
         QCOMPARE(exam.program.storedValue(2, "bz").toInt(), 1);
-        exam.board->nextButton->click();
-        exam.board->markBox->click(); // a mark cleared
+        control<QPushButton>(exam.board.get(), "nextButton")->click();
+        control<QCheckBox>(exam.board.get(), "markBox")->click(); // a mark cleared
         QVERIFY(!sheet->number(3)->marked);
 
         // Ticks given and all cleared again leave the question unanswered.
@@ -73,7 +73,7 @@ private slots:
         exam.choose(0);
         exam.choose(2);
         QVERIFY(!sheet->number(3)->answered);
-        exam.board->nextButton->click();
+        control<QPushButton>(exam.board.get(), "nextButton")->click();
         QVERIFY(!sheet->number(3)->answered);
         QCOMPARE(exam.state.givenAnswers[3], QString());
 
@@ -84,7 +84,7 @@ private slots:
 
     void clickAndKeysGoToTheQuestion() {
         ExamFixture exam({1, 1, 1, 1});
-        AnswerSheet* sheet = exam.board->answerSheet;
+        AnswerSheet* sheet = control<AnswerSheet>(exam.board.get(), "answerSheet");
         exam.choose(0);
         QTest::mouseClick(sheet->number(4), Qt::LeftButton);
         QCOMPARE(exam.state.currentPos, 4);
@@ -98,7 +98,7 @@ private slots:
         // Any other key is the board's: B answers the question shown.
         QTest::keyClick(sheet->number(3), Qt::Key_B);
         QVERIFY(sheet->number(3)->answered);
-        QVERIFY(exam.board->optionButtons[1]->isChecked());
+        QVERIFY(control<QRadioButton>(exam.board.get(), "optionButtons", 1)->isChecked());
     }
 
     // 61 numbers, the largest paper, fit the band below the buttons at the
@@ -109,8 +109,8 @@ private slots:
             types << QList<int>(n, tx);
         ExamFixture exam(types);
         ExamBoard* board = exam.board.get();
-        AnswerSheet* sheet = board->answerSheet;
-        QVERIFY(sheet->geometry().top() >= board->handInButton->geometry().bottom());
+        AnswerSheet* sheet = control<AnswerSheet>(board, "answerSheet");
+        QVERIFY(sheet->geometry().top() >= control<QPushButton>(board, "handInButton")->geometry().bottom());
         QVERIFY(board->rect().contains(sheet->geometry()));
         for (int pos = 1; pos <= 61; ++pos) {
             SheetNumber* cell = sheet->number(pos);
@@ -124,13 +124,13 @@ private slots:
         ExamFixture exam({1});
         exam.fakes.messages.answers = {MessageAnswer::Yes};
         exam.ticks(1);
-        exam.board->handInButton->click();
+        control<QPushButton>(exam.board.get(), "handInButton")->click();
         exam.board->show();
-        exam.board->showAnswersBox->click();
-        QVERIFY(!exam.board->answerSheet->isVisible());
-        QVERIFY(!exam.board->answerLabel->text().isEmpty());
-        exam.board->showAnswersBox->click();
-        QVERIFY(exam.board->answerSheet->isVisible());
+        control<QCheckBox>(exam.board.get(), "showAnswersBox")->click();
+        QVERIFY(!control<AnswerSheet>(exam.board.get(), "answerSheet")->isVisible());
+        QVERIFY(!control<Label>(exam.board.get(), "explanationLabel")->text().isEmpty());
+        control<QCheckBox>(exam.board.get(), "showAnswersBox")->click();
+        QVERIFY(control<AnswerSheet>(exam.board.get(), "answerSheet")->isVisible());
     }
 };
 

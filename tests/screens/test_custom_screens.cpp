@@ -248,7 +248,7 @@ private slots:
         auto settle = [&] { letDoubleClickTimePass(fakes.clock); };
 
         settle();
-        QTest::mouseClick(board->colourLink, Qt::LeftButton);
+        QTest::mouseClick(control<Label>(board, "colourLink"), Qt::LeftButton);
         QVERIFY(!board->isVisible());
         QCOMPARE(shown<ColourScheme>().size(), 1);
         ColourScheme* scheme = shown<ColourScheme>().first();
@@ -258,9 +258,9 @@ private slots:
         QTest::mouseClick(control<QPushButton>(scheme, "returnButton"), Qt::LeftButton);
         QVERIFY(board->isVisible());
         QCOMPARE(board->palette().color(QPalette::Window), QColor(47, 47, 47));
-        QCOMPARE(board->questionLabel->palette().color(QPalette::Window), bgrColour(16761024));
+        QCOMPARE(control<Label>(board, "questionLabel")->palette().color(QPalette::Window), bgrColour(16761024));
 
-        QTest::mouseClick(board->editorLink, Qt::LeftButton);
+        QTest::mouseClick(control<Label>(board, "editorLink"), Qt::LeftButton);
         QVERIFY(!board->isVisible());
         QCOMPARE(shown<QuestionEditor>().size(), 1);
         QuestionEditor* editor = shown<QuestionEditor>().first();
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(board->isVisible());
         QCOMPARE(state.correctAnswers[1], QStringLiteral("3"));
         board->clickOptionRow(2);
-        QVERIFY(board->explanationLabel->text().contains(QStringLiteral("新解析")));
+        QVERIFY(control<Label>(board, "explanationLabel")->text().contains(QStringLiteral("新解析")));
         QCOMPARE(fakes.messages.shown.size(), 1); // 颜色更改已保存！ only
     }
 };

@@ -28,10 +28,11 @@ private slots:
         Exam exam({{1, 1, QStringLiteral("1")}}, minutes, submitAfter);
         ExamBoard* board = exam.start();
         QVERIFY(board);
-        QVERIFY(!board->handInButton->isEnabled());
+        QVERIFY(!control<QPushButton>(board, "handInButton")->isEnabled());
         for (int tick = 1; tick < minutes * 60; ++tick) {
             board->tick();
-            QCOMPARE(board->handInButton->isEnabled(), firstEnabledTick > 0 && tick >= firstEnabledTick);
+            QCOMPARE(control<QPushButton>(board, "handInButton")->isEnabled(),
+                     firstEnabledTick > 0 && tick >= firstEnabledTick);
         }
         QVERIFY(!only<ResultSheet>());
         board->tick(); // time-up hands in by itself
@@ -53,13 +54,13 @@ private slots:
         Exam exam({{1, 1, QStringLiteral("1")}, {2, 3, QStringLiteral("2")}}, minutes, 10);
         ExamBoard* board = exam.start();
         board->tick();
-        QCOMPARE(board->countdownLabel->text(), firstText);
+        QCOMPARE(control<Label>(board, "countdownLabel")->text(), firstText);
         exam.ticks(board, minutes * 60 - 2);
-        QCOMPARE(board->countdownLabel->text(), QStringLiteral("剩余时间 0:00:01"));
-        QVERIFY(board->countdownTimer->isActive());
+        QCOMPARE(control<Label>(board, "countdownLabel")->text(), QStringLiteral("剩余时间 0:00:01"));
+        QVERIFY(control<QTimer>(board, "countdownTimer")->isActive());
         board->tick();
-        QCOMPARE(board->countdownLabel->text(), QStringLiteral("时间到！"));
-        QVERIFY(!board->countdownTimer->isActive());
+        QCOMPARE(control<Label>(board, "countdownLabel")->text(), QStringLiteral("时间到！"));
+        QVERIFY(!control<QTimer>(board, "countdownTimer")->isActive());
         QCOMPARE(exam.state.timeUsedText, timeUsed);
         QVERIFY(exam.state.examSubmitted);
         QVERIFY(board->isHidden());
@@ -76,71 +77,75 @@ private slots:
         const AnswerCodes& given = exam.state.givenAnswers;
 
         // Single: option E, then the mark alone stores nothing yet.
-        QVERIFY(board->optionButtons[4]->isVisibleTo(board));
+        QVERIFY(control<QRadioButton>(board, "optionButtons", 4)->isVisibleTo(board));
         clickRow(board, 4);
         QCOMPARE(rowColour(board, 4), bgrColour(exam.state.colours.YXcolor));
-        QTest::mouseClick(board->markBox, Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(board, "markBox"), Qt::LeftButton);
         QCOMPARE(given[1], QString());
-        board->nextButton->click();
+        control<QPushButton>(board, "nextButton")->click();
         QCOMPARE(given[1], QStringLiteral("5"));
 
         // Multiple: ticked as C, A, D.
         for (int k : {2, 0, 3})
             clickRow(board, k);
-        board->nextButton->click();
+        control<QPushButton>(board, "nextButton")->click();
         QCOMPARE(given[2], QStringLiteral("134"));
 
         // Judge left alone: the E chosen two questions ago is not carried over.
-        QCOMPARE(board->optionRows[0]->text(), QStringLiteral("A、正确"));
-        QVERIFY(board->optionRows[2]->isHidden());
-        board->nextButton->click();
+        QCOMPARE(control<Label>(board, "optionRows", 0)->text(), QStringLiteral("A、正确"));
+        QVERIFY(control<Label>(board, "optionRows", 2)->isHidden());
+        control<QPushButton>(board, "nextButton")->click();
         QCOMPARE(given[3], QString());
 
         // Indefinite choice: tick boxes with the option texts.
-        QVERIFY(board->headerLabel->text().startsWith(QStringLiteral("不定项选择 (试题号4，已做0次，做对0次)")));
-        QVERIFY(board->optionBoxes[0]->isVisibleTo(board) && !board->optionButtons[0]->isVisibleTo(board));
-        QCOMPARE(board->optionRows[1]->text(), QStringLiteral("B、b"));
+        QVERIFY(control<Label>(board, "headerLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("不定项选择 (试题号4，已做0次，做对0次)")));
+        QVERIFY(control<QCheckBox>(board, "optionBoxes", 0)->isVisibleTo(board) &&
+                !control<QRadioButton>(board, "optionButtons", 0)->isVisibleTo(board));
+        QCOMPARE(control<Label>(board, "optionRows", 1)->text(), QStringLiteral("B、b"));
         clickRow(board, 1);
         clickRow(board, 0);
-        board->nextButton->click();
+        control<QPushButton>(board, "nextButton")->click();
         QCOMPARE(given[4], QStringLiteral("12"));
 
         // Case: self-assessed, lower on the board; 下一题 on the last stays there.
-        QCOMPARE(board->optionRows[1]->text(), QStringLiteral("B、不会"));
+        QCOMPARE(control<Label>(board, "optionRows", 1)->text(), QStringLiteral("B、不会"));
         QVERIFY(rowPlace(board, 0).y() > twipsToPixels(5610)); // below where row C of a choice stands
         clickRow(board, 1);
-        board->nextButton->click();
+        control<QPushButton>(board, "nextButton")->click();
         QCOMPARE(given[5], QStringLiteral("2"));
         QCOMPARE(exam.state.currentPos, 5);
 
         // Back on the multiple choice: shown as chosen; clearing every box stores an empty answer.
-        board->previousButton->click();
-        board->previousButton->click();
-        board->previousButton->click();
+        control<QPushButton>(board, "previousButton")->click();
+        control<QPushButton>(board, "previousButton")->click();
+        control<QPushButton>(board, "previousButton")->click();
         QCOMPARE(exam.state.currentPos, 2);
         for (int k : {0, 2, 3}) {
-            QVERIFY(board->optionBoxes[k]->isChecked());
+            QVERIFY(control<QCheckBox>(board, "optionBoxes", k)->isChecked());
             QCOMPARE(rowColour(board, k), bgrColour(exam.state.colours.YXcolor));
-            QTest::mouseClick(board->optionBoxes[k], Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(board, "optionBoxes", k), Qt::LeftButton);
         }
         QCOMPARE(rowColour(board, 0), bgrColour(exam.state.colours.TBcolor));
-        board->firstButton->click();
+        control<QPushButton>(board, "firstButton")->click();
         QCOMPARE(given[2], QString());
         // The mark went straight into the bank.
         QCOMPARE(exam.counters("bz"), (QList<int>{1, 0, 0, 0, 0}));
-        QVERIFY(board->markBox->isChecked());
+        QVERIFY(control<QCheckBox>(board, "markBox")->isChecked());
     }
 
     void aTypeTheBoardDoesNotKnowShowsNoChoices() {
         Exam exam({{1, 1, QStringLiteral("3")}, {2, 4, QStringLiteral("1")}});
         ExamBoard* board = exam.start();
         clickRow(board, 2);
-        board->nextButton->click();
-        QVERIFY(board->headerLabel->text().startsWith(QStringLiteral("其他题型 (试题号2")));
+        control<QPushButton>(board, "nextButton")->click();
+        QVERIFY(control<Label>(board, "headerLabel")->text().startsWith(QStringLiteral("其他题型 (试题号2")));
         for (int k = 0; k < 5; ++k)
-            QVERIFY(board->optionRows[k]->isHidden() && board->optionButtons[k]->isHidden());
+            QVERIFY(control<Label>(board, "optionRows", k)->isHidden() &&
+                    control<QRadioButton>(board, "optionButtons", k)->isHidden());
         QTest::keyClick(board, Qt::Key_C);
-        board->previousButton->click();
+        control<QPushButton>(board, "previousButton")->click();
         QCOMPARE(exam.state.givenAnswers[1], QStringLiteral("3"));
         QCOMPARE(exam.state.givenAnswers[2], QString());
     }
@@ -152,16 +157,16 @@ private slots:
         QCOMPARE(exam.state.currentPos, 1);
         QTest::keyClick(board, Qt::Key_2);
         // Choosing puts the focus on 下一题, whose arrow keys would otherwise move the focus.
-        QTest::keyClick(board->nextButton, Qt::Key_Right);
+        QTest::keyClick(control<QPushButton>(board, "nextButton"), Qt::Key_Right);
         QCOMPARE(exam.state.givenAnswers[1], QStringLiteral("2"));
         QCOMPARE(exam.state.currentPos, 2);
         QTest::keyClick(board, Qt::Key_C);
-        QTest::keyClick(board->nextButton, Qt::Key_A);
-        QTest::keyClick(board->nextButton, Qt::Key_End);
+        QTest::keyClick(control<QPushButton>(board, "nextButton"), Qt::Key_A);
+        QTest::keyClick(control<QPushButton>(board, "nextButton"), Qt::Key_End);
         QCOMPARE(exam.state.givenAnswers[2], QStringLiteral("13"));
         QCOMPARE(exam.state.currentPos, 3);
         QTest::keyClick(board, Qt::Key_E); // no third option on a judge question
-        QTest::keyClick(board->previousButton, Qt::Key_Home);
+        QTest::keyClick(control<QPushButton>(board, "previousButton"), Qt::Key_Home);
         QCOMPARE(exam.state.givenAnswers[3], QString());
         QCOMPARE(exam.state.currentPos, 1);
     }
@@ -169,18 +174,18 @@ private slots:
     void autoTurnWaitsLongerForTicks() {
         Exam exam({{1, 3, QStringLiteral("1")}, {2, 2, QStringLiteral("12")}, {3, 1, QStringLiteral("1")}});
         ExamBoard* board = exam.start();
-        QTest::mouseClick(board->autoTurnBox, Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(board, "autoTurnBox"), Qt::LeftButton);
         clickRow(board, 0);
-        QVERIFY(board->pageTurnTimer->isActive());
-        QCOMPARE(board->pageTurnTimer->interval(), 500);
+        QVERIFY(control<QTimer>(board, "pageTurnTimer")->isActive());
+        QCOMPARE(control<QTimer>(board, "pageTurnTimer")->interval(), 500);
         board->turnPage();
         QCOMPARE(exam.state.givenAnswers[1], QStringLiteral("1"));
         clickRow(board, 1);
-        QCOMPARE(board->pageTurnTimer->interval(), 2000);
+        QCOMPARE(control<QTimer>(board, "pageTurnTimer")->interval(), 2000);
         // Ticking the box itself never turns the page.
-        board->pageTurnTimer->stop();
-        QTest::mouseClick(board->optionBoxes[0], Qt::LeftButton);
-        QVERIFY(!board->pageTurnTimer->isActive());
+        control<QTimer>(board, "pageTurnTimer")->stop();
+        QTest::mouseClick(control<QCheckBox>(board, "optionBoxes", 0), Qt::LeftButton);
+        QVERIFY(!control<QTimer>(board, "pageTurnTimer")->isActive());
     }
 
     void picturesPlacementAndTextSize() {
@@ -193,24 +198,26 @@ private slots:
         image.save(&buffer, "PNG");
         exam.state.bankDb->execute(QStringLiteral("update q set pic=? where id=2"), {png});
         ExamBoard* board = exam.start();
-        QVERIFY(board->picturePane->isHidden());
-        QCOMPARE(board->studioLabel->text(), QStringLiteral("工作室"));
-        const int shortPane = board->picturePane->height();
-        board->nextButton->click();
-        QVERIFY(board->picturePane->isVisibleTo(board));
-        QCOMPARE(board->picturePane->document(), png);
-        QVERIFY(board->picturePane->height() > 2 * shortPane);
+        QVERIFY(control<PicturePane>(board, "picturePane")->isHidden());
+        QCOMPARE(control<Label>(board, "studioLabel")->text(), QStringLiteral("工作室"));
+        const int shortPane = control<PicturePane>(board, "picturePane")->height();
+        control<QPushButton>(board, "nextButton")->click();
+        QVERIFY(control<PicturePane>(board, "picturePane")->isVisibleTo(board));
+        QCOMPARE(control<PicturePane>(board, "picturePane")->document(), png);
+        QVERIFY(control<PicturePane>(board, "picturePane")->height() > 2 * shortPane);
         // A larger window keeps the case question's placement, stretched.
         board->resize(board->width() * 2, board->height());
         QCOMPARE(rowPlace(board, 0).x(), 2 * twipsToPixels(600));
         QVERIFY(rowPlace(board, 0).y() > twipsToPixels(5610));
-        emit board->textSizeBox->activated(static_cast<int>(board->textSizeBox->findText(QStringLiteral("24"))));
-        QTest::mouseClick(board->boldBox, Qt::LeftButton);
-        for (QLabel* text : {static_cast<QLabel*>(board->questionLabel), static_cast<QLabel*>(board->optionRows[4])}) {
+        emit control<QComboBox>(board, "textSizeBox")
+            ->activated(static_cast<int>(control<QComboBox>(board, "textSizeBox")->findText(QStringLiteral("24"))));
+        QTest::mouseClick(control<QCheckBox>(board, "boldBox"), Qt::LeftButton);
+        for (QLabel* text : {static_cast<QLabel*>(control<Label>(board, "questionLabel")),
+                             static_cast<QLabel*>(control<Label>(board, "optionRows", 4))}) {
             QCOMPARE(text->font().pointSizeF(), 24.0);
             QVERIFY(text->font().bold());
         }
-        QCOMPARE(board->headerLabel->font().pointSizeF(), 12.0);
+        QCOMPARE(control<Label>(board, "headerLabel")->font().pointSizeF(), 12.0);
     }
 
     void aLongCaseTextScrollsInItsPlace() {
@@ -222,19 +229,23 @@ private slots:
             QStringLiteral("要求：根据上述资料，回答下列问题。");
         exam.state.bankDb->execute(QStringLiteral("update q set tm=?"), {EncodeText(caseText, exam.state.questionKey)});
         ExamBoard* board = exam.start();
-        QVERIFY(board->questionLabel->text().endsWith(QStringLiteral("要求：根据上述资料，回答下列问题。")));
+        QVERIFY(control<Label>(board, "questionLabel")
+                    ->text()
+                    .endsWith(QStringLiteral("要求：根据上述资料，回答下列问题。")));
         // The whole text is laid out below the area's top and can be scrolled to, not cut off.
-        QCOMPARE(board->questionLabel->parentWidget(), board->questionArea->viewport());
-        QVERIFY(board->questionLabel->heightForWidth(board->questionArea->viewport()->width()) >
-                board->questionArea->viewport()->height());
-        QVERIFY(board->questionArea->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(control<Label>(board, "questionLabel")->parentWidget(),
+                 control<QScrollArea>(board, "questionArea")->viewport());
+        QVERIFY(control<Label>(board, "questionLabel")
+                    ->heightForWidth(control<QScrollArea>(board, "questionArea")->viewport()->width()) >
+                control<QScrollArea>(board, "questionArea")->viewport()->height());
+        QVERIFY(control<QScrollArea>(board, "questionArea")->verticalScrollBar()->maximum() > 0);
     }
 
     void calculatorMissingIsReported() {
         Exam exam({{1, 1, QStringLiteral("1")}});
         ExamBoard* board = exam.start();
         exam.fakes.calculator.installed = false;
-        QTest::mouseClick(board->calculatorPicture, Qt::LeftButton);
+        QTest::mouseClick(control<Label>(board, "calculatorPicture"), Qt::LeftButton);
         QCOMPARE(exam.fakes.calculator.started, 1);
         QCOMPARE(exam.fakes.messages.shown.size(), 1);
         QCOMPARE(exam.fakes.messages.shown[0].title, QStringLiteral("工作室"));
@@ -271,13 +282,15 @@ private slots:
                                              "      应交税费——应交增值税（销项税额） 13000\n（附：发票一张）");
         Exam exam({{1, 1, QStringLiteral("1"), QString(), entry}});
         ExamBoard* board = exam.start();
-        emit board->textSizeBox->activated(static_cast<int>(board->textSizeBox->findText(points)));
-        const QLabel* a = board->optionRows[0];
+        emit control<QComboBox>(board, "textSizeBox")
+            ->activated(static_cast<int>(control<QComboBox>(board, "textSizeBox")->findText(points)));
+        const QLabel* a = control<Label>(board, "optionRows", 0);
         QVERIFY(a->text().contains(QStringLiteral("\n  贷：")));
         QVERIFY(a->height() >= a->heightForWidth(a->width()));
         QVERIFY(a->height() >= 4 * a->fontMetrics().lineSpacing());
         for (int k = 1; k < 4; ++k)
-            QVERIFY(board->optionRows[k]->y() >= board->optionRows[k - 1]->geometry().bottom());
+            QVERIFY(control<Label>(board, "optionRows", k)->y() >=
+                    control<Label>(board, "optionRows", k - 1)->geometry().bottom());
     }
 };
 

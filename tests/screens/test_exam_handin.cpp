@@ -22,14 +22,14 @@ private slots:
         ExamFixture exam({1, 1, 1, 1, 1});
         exam.ticks(1);
         exam.choose(0);
-        exam.board->nextButton->click();
-        exam.board->nextButton->click(); // 2 left unanswered
+        control<QPushButton>(exam.board.get(), "nextButton")->click();
+        control<QPushButton>(exam.board.get(), "nextButton")->click(); // 2 left unanswered
         exam.choose(1);
-        exam.board->nextButton->click();
-        exam.board->nextButton->click(); // 4 left unanswered
-        exam.choose(2);                  // 5 chosen on screen, not yet left: it counts as answered
+        control<QPushButton>(exam.board.get(), "nextButton")->click();
+        control<QPushButton>(exam.board.get(), "nextButton")->click(); // 4 left unanswered
+        exam.choose(2); // 5 chosen on screen, not yet left: it counts as answered
         exam.fakes.messages.answers = {answer};
-        exam.board->handInButton->click();
+        control<QPushButton>(exam.board.get(), "handInButton")->click();
 
         QCOMPARE(exam.fakes.messages.shown.size(), 1);
         const ShownMessage& asked = exam.fakes.messages.shown.first();
@@ -41,11 +41,11 @@ private slots:
         if (handedIn) {
             // Back from the result sheet, 交卷 returns there without asking again.
             exam.board->show();
-            exam.board->handInButton->click();
+            control<QPushButton>(exam.board.get(), "handInButton")->click();
             QCOMPARE(exam.fakes.messages.shown.size(), 1);
         } else {
             QCOMPARE(exam.state.currentPos, 2);
-            QVERIFY(exam.board->answerSheet->number(2)->current);
+            QVERIFY(control<AnswerSheet>(exam.board.get(), "answerSheet")->number(2)->current);
             QVERIFY(exam.board->isVisible());
         }
     }
@@ -54,9 +54,9 @@ private slots:
         ExamFixture exam({1, 3});
         exam.ticks(1);
         exam.choose(0);
-        exam.board->nextButton->click();
+        control<QPushButton>(exam.board.get(), "nextButton")->click();
         exam.choose(1);
-        exam.board->handInButton->click();
+        control<QPushButton>(exam.board.get(), "handInButton")->click();
         QVERIFY(exam.handedIn());
         QVERIFY(exam.fakes.messages.shown.isEmpty());
     }
@@ -86,20 +86,20 @@ private slots:
         QFETCH(QString, warning);
         ExamFixture exam({1, 1}, 10, warnMinutes);
         ExamBoard* board = exam.board.get();
-        board->nextButton->setFocus();
+        control<QPushButton>(board, "nextButton")->setFocus();
         exam.ticks(ticks);
 
-        QCOMPARE(board->timeWarningLabel->isVisible(), !warning.isEmpty());
+        QCOMPARE(control<Label>(board, "timeWarningLabel")->isVisible(), !warning.isEmpty());
         if (!warning.isEmpty())
-            QCOMPARE(board->timeWarningLabel->text(), warning);
+            QCOMPARE(control<Label>(board, "timeWarningLabel")->text(), warning);
         const quint32 countdown = warning.isEmpty() ? static_cast<quint32>(exam.state.colours.ColorDz) : kRed;
-        QCOMPARE(board->countdownLabel->palette().color(QPalette::WindowText), bgrColour(countdown));
+        QCOMPARE(control<Label>(board, "countdownLabel")->palette().color(QPalette::WindowText), bgrColour(countdown));
         // Never a box, never the focus taken.
         QVERIFY(exam.fakes.messages.shown.isEmpty());
-        QCOMPARE(board->focusWidget(), board->nextButton);
+        QCOMPARE(board->focusWidget(), control<QPushButton>(board, "nextButton"));
         // A colour scheme applied again keeps the warning's red.
         board->applyColours();
-        QCOMPARE(board->countdownLabel->palette().color(QPalette::WindowText), bgrColour(countdown));
+        QCOMPARE(control<Label>(board, "countdownLabel")->palette().color(QPalette::WindowText), bgrColour(countdown));
     }
 };
 

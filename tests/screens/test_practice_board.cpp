@@ -22,9 +22,9 @@ private slots:
     void theClockCountsPastTheOldLimit() {
         Practice p({{.id = 1, .tx = 1}});
         PracticeBoardBase* b = p.board();
-        b->elapsedSeconds = 32767;
-        b->tickClock();
-        QCOMPARE(b->clockLabel->text(), QStringLiteral("已用时间 9:06:08"));
+        for (int second = 0; second <= 32767; ++second)
+            b->tickClock();
+        QCOMPARE(control<Label>(b, "clockLabel")->text(), QStringLiteral("已用时间 9:06:08"));
     }
 
     void firstAnswerCountsOnceAndRepeatsAreSilent() {
@@ -37,22 +37,22 @@ private slots:
         PracticeBoardBase* b = p.board();
         QVERIFY(qobject_cast<CompactPracticeBoard*>(b));
         QCOMPARE(b->windowTitle(), QStringLiteral("经济法基础——共2题  测试工作室  机号：study-pc"));
-        QCOMPARE(b->headerLabel->text(), QStringLiteral("单项选择 (试题号1，已做0次，做对0次)"));
-        QCOMPARE(b->questionLabel->text(), QStringLiteral("1、第1题题干"));
+        QCOMPARE(control<Label>(b, "headerLabel")->text(), QStringLiteral("单项选择 (试题号1，已做0次，做对0次)"));
+        QCOMPARE(control<Label>(b, "questionLabel")->text(), QStringLiteral("1、第1题题干"));
         QCOMPARE(rowText(b, 1), QStringLiteral("B、b"));
-        QVERIFY(b->optionRows[4]->isHidden());
-        b->soundBox->setChecked(true);
+        QVERIFY(control<Label>(b, "optionRows", 4)->isHidden());
+        control<QCheckBox>(b, "soundBox")->setChecked(true);
 
         b->clickOptionRow(0); // wrong
-        QVERIFY(b->wrongMark->isVisible());
+        QVERIFY(control<Label>(b, "wrongMark")->isVisible());
         QCOMPARE(p.fakes.sounds.played, QStringList{p.program.folder() + QStringLiteral("/data/mc1.wav")});
-        QCOMPARE(b->explanationLabel->text(), QStringLiteral("  【正确答案：B】 解析一考点一"));
-        QCOMPARE(b->rateLabel->text(), QStringLiteral("首正率：0%"));
+        QCOMPARE(control<Label>(b, "explanationLabel")->text(), QStringLiteral("  【正确答案：B】 解析一考点一"));
+        QCOMPARE(control<Label>(b, "rateLabel")->text(), QStringLiteral("首正率：0%"));
         QCOMPARE(p.stored(1, "selnum").toInt(), 2); // stored at once
 
         b->clickOptionRow(1); // right, but no longer the first answer
-        QVERIFY(b->rightMark->isVisible());
-        QVERIFY(!b->wrongMark->isVisible());
+        QVERIFY(control<Label>(b, "rightMark")->isVisible());
+        QVERIFY(!control<Label>(b, "wrongMark")->isVisible());
         QCOMPARE(p.state.givenAnswers[1], QStringLiteral("2"));
         QCOMPARE(p.fakes.sounds.played.size(), 1);
         QCOMPARE(p.state.firstTryCount, 1);
@@ -63,19 +63,19 @@ private slots:
         QCOMPARE(p.stored(1, "havesel").toInt(), 1);
 
         b->next();
-        QCOMPARE(b->explanationLabel->text(), QString());
+        QCOMPARE(control<Label>(b, "explanationLabel")->text(), QString());
         b->clickOptionRow(0); // right at the first try: no explanation, so only the letters
-        QCOMPARE(b->explanationLabel->text(), QStringLiteral("  【正确答案：A】 "));
+        QCOMPARE(control<Label>(b, "explanationLabel")->text(), QStringLiteral("  【正确答案：A】 "));
         QCOMPARE(p.stored(2, "havesel").toInt(), 0);
         QCOMPARE(p.stored(2, "rightnum").toInt(), 2);
-        QCOMPARE(b->rateLabel->text(), QStringLiteral("首正率：50%"));
+        QCOMPARE(control<Label>(b, "rateLabel")->text(), QStringLiteral("首正率：50%"));
         // Coming back redraws the stored answer without counting it.
         b->previous();
-        QVERIFY(b->optionButtons[1]->isChecked());
-        QVERIFY(b->rightMark->isVisible());
+        QVERIFY(control<QRadioButton>(b, "optionButtons", 1)->isChecked());
+        QVERIFY(control<Label>(b, "rightMark")->isVisible());
         QCOMPARE(p.state.firstTryCount, 2);
         QCOMPARE(p.state.answeredCount, 2);
-        QCOMPARE(b->headerLabel->text(), QStringLiteral("单项选择 (试题号1，已做1次，做对0次)"));
+        QCOMPARE(control<Label>(b, "headerLabel")->text(), QStringLiteral("单项选择 (试题号1，已做1次，做对0次)"));
         b->previous(); // at the first question it stays there
         QCOMPARE(p.state.sessionRs->absolutePosition(), 1);
     }
@@ -83,26 +83,26 @@ private slots:
     void confirmingAMultipleAnswer() {
         Practice p({{.id = 1, .tx = 2, .da = QStringLiteral("13")}, {.id = 2, .tx = 3}});
         PracticeBoardBase* b = p.board();
-        b->soundBox->setChecked(true);
-        QVERIFY(b->confirmButton->isVisible());
-        QVERIFY(b->optionBoxes[0]->isVisible());
-        QVERIFY(!b->optionButtons[0]->isVisible());
+        control<QCheckBox>(b, "soundBox")->setChecked(true);
+        QVERIFY(control<QPushButton>(b, "confirmButton")->isVisible());
+        QVERIFY(control<QCheckBox>(b, "optionBoxes", 0)->isVisible());
+        QVERIFY(!control<QRadioButton>(b, "optionButtons", 0)->isVisible());
 
         b->confirm(); // nothing ticked: a wrong first answer that leaves the question unanswered
-        QVERIFY(b->wrongMark->isVisible());
+        QVERIFY(control<Label>(b, "wrongMark")->isVisible());
         QCOMPARE(p.state.givenAnswers[1], QString());
         QCOMPARE(p.state.firstTryCount, 1);
         QCOMPARE(p.stored(1, "selnum").toInt(), 2);
-        QCOMPARE(b->explanationLabel->text(), QStringLiteral("  【正确答案：AC】 "));
+        QCOMPARE(control<Label>(b, "explanationLabel")->text(), QStringLiteral("  【正确答案：AC】 "));
         b->confirm(); // still unanswered, so it counts again
         QCOMPARE(p.state.firstTryCount, 2);
         QCOMPARE(p.stored(1, "selnum").toInt(), 3);
 
         b->clickOptionRow(0);
         b->clickOptionRow(2);
-        QVERIFY(b->optionBoxes[2]->isChecked());
+        QVERIFY(control<QCheckBox>(b, "optionBoxes", 2)->isChecked());
         b->confirm();
-        QVERIFY(b->rightMark->isVisible());
+        QVERIFY(control<Label>(b, "rightMark")->isVisible());
         QCOMPARE(p.state.givenAnswers[1], QStringLiteral("13"));
         QCOMPARE(p.state.firstRightCount, 1);
         QCOMPARE(p.stored(1, "rightnum").toInt(), 2);
@@ -114,18 +114,21 @@ private slots:
         QCOMPARE(p.state.answeredCount, 3);
 
         b->next(); // a judge question
-        QVERIFY(!b->confirmButton->isVisible());
+        QVERIFY(!control<QPushButton>(b, "confirmButton")->isVisible());
         QCOMPARE(rowText(b, 0), QStringLiteral("A、正确"));
-        QVERIFY(!b->optionRows[2]->isVisible());
+        QVERIFY(!control<Label>(b, "optionRows", 2)->isVisible());
         b->previous(); // the stored ticks come back
-        QVERIFY(b->optionBoxes[0]->isChecked() && b->optionBoxes[2]->isChecked() && !b->optionBoxes[1]->isChecked());
+        QVERIFY(control<QCheckBox>(b, "optionBoxes", 0)->isChecked() &&
+                control<QCheckBox>(b, "optionBoxes", 2)->isChecked() &&
+                !control<QCheckBox>(b, "optionBoxes", 1)->isChecked());
     }
 
     void aRedoPassHoldsTheMissedQuestionsAndTheScoreCountsAllPasses() {
         Practice p({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}, {.id = 3, .tx = 1}});
         QPointer<PracticeBoardBase> first = p.board();
-        first->elapsedSeconds = 100;
-        first->pageTurnBox->setChecked(true);
+        for (int second = 0; second < 100; ++second)
+            first->tickClock();
+        control<QCheckBox>(first, "pageTurnBox")->setChecked(true);
         first->chooseOption(0);
         first->next();
         first->chooseOption(1); // wrong
@@ -138,10 +141,10 @@ private slots:
         PracticeBoardBase* second = p.board();
         QVERIFY(second->isVisible());
         QCOMPARE(second->windowTitle(), QStringLiteral("经济法基础——共3题  测试工作室  机号：study-pc"));
-        QCOMPARE(second->questionLabel->text(), QStringLiteral("1、第2题题干"));
-        QCOMPARE(second->elapsedSeconds, 100);
-        QVERIFY(second->pageTurnBox->isChecked());
-        QCOMPARE(second->rateLabel->text(), QStringLiteral("首正率：66%"));
+        QCOMPARE(control<Label>(second, "questionLabel")->text(), QStringLiteral("1、第2题题干"));
+        QCOMPARE(second->elapsedSeconds(), 100);
+        QVERIFY(control<QCheckBox>(second, "pageTurnBox")->isChecked());
+        QCOMPARE(control<Label>(second, "rateLabel")->text(), QStringLiteral("首正率：66%"));
         QCOMPARE(p.state.sessionRs->recordCount(), 1);
         QVERIFY(p.scoreRows().isEmpty());
 
@@ -205,33 +208,37 @@ private slots:
                     {.id = 3, .tx = 6, .pic = picture}});
         auto* b = qobject_cast<PracticeBoard*>(p.board());
         QVERIFY(b);
-        QVERIFY(b->picturePane->isVisible());
-        QCOMPARE(b->picturePane->document(), picture);
-        QCOMPARE(b->headerLabel->text().left(4), QStringLiteral("案例分析"));
-        QCOMPARE(b->canvas->placeOf(b->headerLabel).top(), 2312.709);
+        QVERIFY(control<PicturePane>(b, "picturePane")->isVisible());
+        QCOMPARE(control<PicturePane>(b, "picturePane")->document(), picture);
+        QCOMPARE(control<Label>(b, "headerLabel")->text().left(4), QStringLiteral("案例分析"));
+        QCOMPARE(control<BoardCanvas>(b, "canvas")->placeOf(control<Label>(b, "headerLabel")).top(), 2312.709);
 
         b->next(); // a case question without a picture: the studio title shows, the layout is tall
-        QVERIFY(!b->picturePane->isVisible());
-        QVERIFY(b->studioLabel->isVisible());
-        QCOMPARE(b->studioLabel->text(), QStringLiteral("测试工作室"));
+        QVERIFY(!control<PicturePane>(b, "picturePane")->isVisible());
+        QVERIFY(control<Label>(b, "studioLabel")->isVisible());
+        QCOMPARE(control<Label>(b, "studioLabel")->text(), QStringLiteral("测试工作室"));
         QCOMPARE(rowText(b, 1), QStringLiteral("B、不会"));
         const double tallTop = 5305.647;
-        QCOMPARE(b->canvas->placeOf(b->headerLabel).top(), tallTop);
+        QCOMPARE(control<BoardCanvas>(b, "canvas")->placeOf(control<Label>(b, "headerLabel")).top(), tallTop);
         b->resize(b->width() * 2, b->height() * 2);
-        QCOMPARE(b->headerLabel->y(), qRound(tallTop * b->height() / 10408));
+        QCOMPARE(control<Label>(b, "headerLabel")->y(), qRound(tallTop * b->height() / 10408));
 
         b->next(); // with a picture the question text stays in sight above it
-        QVERIFY(b->picturePane->isVisible());
-        QVERIFY(b->questionArea->geometry().bottom() < b->picturePane->geometry().top());
+        QVERIFY(control<PicturePane>(b, "picturePane")->isVisible());
+        QVERIFY(control<QScrollArea>(b, "questionArea")->geometry().bottom() <
+                control<PicturePane>(b, "picturePane")->geometry().top());
 
         b->previous(); // a case without a picture after one with: the text is back below the studio title
-        QVERIFY(b->studioLabel->isVisible());
-        QVERIFY(b->questionArea->geometry().top() > b->studioLabel->geometry().bottom());
-        QCOMPARE(b->canvas->placeOf(b->questionArea).top(), 2760 * 10408.0 / 10305);
+        QVERIFY(control<Label>(b, "studioLabel")->isVisible());
+        QVERIFY(control<QScrollArea>(b, "questionArea")->geometry().top() >
+                control<Label>(b, "studioLabel")->geometry().bottom());
+        QCOMPARE(control<BoardCanvas>(b, "canvas")->placeOf(control<QScrollArea>(b, "questionArea")).top(),
+                 2760 * 10408.0 / 10305);
         b->previous(); // back to the short layout
-        QCOMPARE(b->canvas->placeOf(b->headerLabel).top(), 2312.709);
-        QVERIFY(b->questionArea->geometry().top() > b->picturePane->geometry().bottom());
-        QCOMPARE(b->picturePane->document(), picture);
+        QCOMPARE(control<BoardCanvas>(b, "canvas")->placeOf(control<Label>(b, "headerLabel")).top(), 2312.709);
+        QVERIFY(control<QScrollArea>(b, "questionArea")->geometry().top() >
+                control<PicturePane>(b, "picturePane")->geometry().bottom());
+        QCOMPARE(control<PicturePane>(b, "picturePane")->document(), picture);
     }
 
     void keysAnswerAndNavigate() {
@@ -249,41 +256,41 @@ private slots:
         QCOMPARE(p.state.givenAnswers[2], QStringLiteral("13"));
         QTest::keyClick(b, Qt::Key_Left);
         QCOMPARE(p.state.sessionRs->absolutePosition(), 1);
-        QVERIFY(b->optionRows[0]->toolTip().contains(QStringLiteral("A")));
-        QVERIFY(b->nextButton->toolTip().contains(QStringLiteral("→")));
+        QVERIFY(control<Label>(b, "optionRows", 0)->toolTip().contains(QStringLiteral("A")));
+        QVERIFY(control<QPushButton>(b, "nextButton")->toolTip().contains(QStringLiteral("→")));
         // Digits typed into a seconds box stay there.
-        b->pageTurnSeconds->lineEdit()->setFocus();
-        QTest::keyClick(b->pageTurnSeconds->lineEdit(), Qt::Key_3);
+        control<QComboBox>(b, "pageTurnSeconds")->lineEdit()->setFocus();
+        QTest::keyClick(control<QComboBox>(b, "pageTurnSeconds")->lineEdit(), Qt::Key_3);
         QCOMPARE(p.state.givenAnswers[1], QStringLiteral("2"));
     }
 
     void secondsBoxesKeepTheLastValidLength() {
         Practice p({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}, {.id = 3, .tx = 1}});
         PracticeBoardBase* b = p.board();
-        b->pageTurnBox->setChecked(true);
+        control<QCheckBox>(b, "pageTurnBox")->setChecked(true);
         const QList<QPair<QString, int>> cases = {{QStringLiteral("abc"), 1000}, {QStringLiteral("2.5"), 2500},
                                                   {QStringLiteral("0"), 2500},   {QStringLiteral("61"), 2500},
                                                   {QStringLiteral("60"), 60000}, {QStringLiteral("-3"), 60000}};
         for (const auto& [text, ms] : cases) {
-            b->pageTurnSeconds->setEditText(text);
+            control<QComboBox>(b, "pageTurnSeconds")->setEditText(text);
             b->clickOptionRow(0);
-            QCOMPARE(b->pageTurnTimer->interval(), ms);
-            QVERIFY(b->pageTurnTimer->isActive());
+            QCOMPARE(control<QTimer>(b, "pageTurnTimer")->interval(), ms);
+            QVERIFY(control<QTimer>(b, "pageTurnTimer")->isActive());
         }
         // Typing starts a running countdown over with the new length.
-        b->pageTurnSeconds->lineEdit()->clear();
-        QTest::keyClicks(b->pageTurnSeconds->lineEdit(), QStringLiteral("4"));
-        QCOMPARE(b->pageTurnTimer->interval(), 4000);
-        QVERIFY(b->pageTurnTimer->isActive());
+        control<QComboBox>(b, "pageTurnSeconds")->lineEdit()->clear();
+        QTest::keyClicks(control<QComboBox>(b, "pageTurnSeconds")->lineEdit(), QStringLiteral("4"));
+        QCOMPARE(control<QTimer>(b, "pageTurnTimer")->interval(), 4000);
+        QVERIFY(control<QTimer>(b, "pageTurnTimer")->isActive());
         b->pageTurnRunsOut();
         QCOMPARE(p.state.sessionRs->absolutePosition(), 2);
         // A hidden board stops its countdowns, and one that runs out then does nothing.
         b->clickOptionRow(0);
         b->hide();
-        QVERIFY(!b->pageTurnTimer->isActive());
+        QVERIFY(!control<QTimer>(b, "pageTurnTimer")->isActive());
         b->pageTurnRunsOut();
         QCOMPARE(p.state.sessionRs->absolutePosition(), 2);
-        QVERIFY(b->clockTimer->isActive());
+        QVERIFY(control<QTimer>(b, "clockTimer")->isActive());
     }
 
     void linksMarkAndCalculator() {
@@ -298,9 +305,9 @@ private slots:
         QCOMPARE(p.messages().size(), 2);
         QVERIFY(p.messages().first().contains(QStringLiteral("暂不支持此功能")));
 
-        b->markBox->click();
+        control<QCheckBox>(b, "markBox")->click();
         QCOMPARE(p.stored(1, "bz").toInt(), 1);
-        b->markBox->click();
+        control<QCheckBox>(b, "markBox")->click();
         QCOMPARE(p.stored(1, "bz").toInt(), 0);
 
         b->startCalculator();
@@ -317,11 +324,11 @@ private slots:
         b->chooseOption(0);
         QCOMPARE(p.messages().size(), 1);
         QVERIFY(p.messages().first().contains(QStringLiteral("只读")));
-        QVERIFY(b->rightMark->isVisible());
+        QVERIFY(control<Label>(b, "rightMark")->isVisible());
         QCOMPARE(p.state.firstRightCount, 1);
         b->next();
         b->chooseOption(1);
-        b->markBox->click();
+        control<QCheckBox>(b, "markBox")->click();
         QCOMPARE(p.messages().size(), 1);
         QCOMPARE(p.stored(1, "selnum").toInt(), 1);
         b->handIn();

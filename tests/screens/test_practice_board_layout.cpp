@@ -28,16 +28,16 @@ private slots:
         QPointer<PracticeBoardBase> b = p.board();
         QCOMPARE(qobject_cast<PracticeBoard*>(b.data()) != nullptr, lastType == 6);
         b->next();
-        b->pageTurnBox->setChecked(true);
+        control<QCheckBox>(b, "pageTurnBox")->setChecked(true);
         b->clickOptionRow(1);
-        QVERIFY(b->pageTurnTimer->isActive());
-        b->pageTurnTimer->start(1); // the countdown runs out while the box below waits
+        QVERIFY(control<QTimer>(b, "pageTurnTimer")->isActive());
+        control<QTimer>(b, "pageTurnTimer")->start(1); // the countdown runs out while the box below waits
 
         QStringList seen;
         const QString choice = handIn ? QStringLiteral("是") : QStringLiteral("否");
         std::function<void()> answerBox = [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || (b && b->pageTurnTimer->isActive())) {
+            if (!box || (b && control<QTimer>(b, "pageTurnTimer")->isActive())) {
                 QTimer::singleShot(5, answerBox);
                 return;
             }
@@ -90,35 +90,37 @@ private slots:
         QFETCH(QString, points);
         Practice p({{.id = 1, .tx = tx, .a = kJournalEntry}});
         PracticeBoardBase* b = p.board();
-        emit b->textSizeBox->activated(static_cast<int>(b->textSizeBox->findText(points)));
+        emit control<QComboBox>(b, "textSizeBox")
+            ->activated(static_cast<int>(control<QComboBox>(b, "textSizeBox")->findText(points)));
         QVERIFY(rowText(b, 0).contains(QStringLiteral("\n  贷：主营业务收入 100000\n")));
-        const QLabel* a = b->optionRows[0];
+        const QLabel* a = control<Label>(b, "optionRows", 0);
         QVERIFY(a->height() >= a->heightForWidth(a->width()));
         QVERIFY(a->height() >= 4 * a->fontMetrics().lineSpacing());
         for (int k = 1; k < 4; ++k)
-            QVERIFY(b->optionRows[static_cast<size_t>(k)]->y() >=
-                    b->optionRows[static_cast<size_t>(k - 1)]->geometry().bottom());
+            QVERIFY(control<Label>(b, "optionRows", k)->y() >=
+                    control<Label>(b, "optionRows", k - 1)->geometry().bottom());
         // Every row can be scrolled into sight.
-        const QWidget* panel = b->view->optionPanel;
-        QVERIFY(panel->height() >= b->optionRows[3]->geometry().bottom());
-        QVERIFY(panel->height() <= b->view->optionArea->viewport()->height() ||
-                b->view->optionArea->verticalScrollBar()->maximum() > 0);
-        QVERIFY(b->view->optionArea->geometry().bottom() <= b->previousButton->y());
+        const QWidget* panel = control<QWidget>(b, "optionPanel");
+        QVERIFY(panel->height() >= control<Label>(b, "optionRows", 3)->geometry().bottom());
+        QVERIFY(panel->height() <= control<QScrollArea>(b, "optionArea")->viewport()->height() ||
+                control<QScrollArea>(b, "optionArea")->verticalScrollBar()->maximum() > 0);
+        QVERIFY(control<QScrollArea>(b, "optionArea")->geometry().bottom() <=
+                control<QPushButton>(b, "previousButton")->y());
     }
 
     // A row's height follows the question shown, back and forth.
     void aRowShrinksAndGrowsWithTheQuestionShown() {
         Practice p({{.id = 1, .tx = 5, .a = kJournalEntry}, {.id = 2, .tx = 5}});
         PracticeBoardBase* b = p.board();
-        const QLabel* a = b->optionRows[0];
+        const QLabel* a = control<Label>(b, "optionRows", 0);
         const int tall = a->height();
         QVERIFY(tall >= 4 * a->fontMetrics().lineSpacing());
         b->next();
         QVERIFY(a->height() < 2 * a->fontMetrics().lineSpacing());
-        QVERIFY(b->optionRows[1]->y() < tall);
+        QVERIFY(control<Label>(b, "optionRows", 1)->y() < tall);
         b->previous();
         QCOMPARE(a->height(), tall);
-        QVERIFY(b->optionRows[1]->y() >= a->geometry().bottom());
+        QVERIFY(control<Label>(b, "optionRows", 1)->y() >= a->geometry().bottom());
     }
 
     void theCompactBoardOpensAQuestionsPicture() {
@@ -140,12 +142,12 @@ private slots:
         PracticeBoardBase* b = p.board();
         QApplication::setActiveWindow(b);
         QVERIFY(QTest::qWaitForWindowActive(b));
-        QLineEdit* seconds = b->pageTurnSeconds->lineEdit();
+        QLineEdit* seconds = control<QComboBox>(b, "pageTurnSeconds")->lineEdit();
         seconds->setFocus();
         seconds->selectAll();
         QTest::keyClick(seconds, Qt::Key_2);
         QTest::keyClick(seconds, Qt::Key_Return);
-        QCOMPARE(b->pageTurnSeconds->currentText(), QStringLiteral("2"));
+        QCOMPARE(control<QComboBox>(b, "pageTurnSeconds")->currentText(), QStringLiteral("2"));
         QCOMPARE(b->pageTurnMs(), 2000);
         QVERIFY(QApplication::focusWidget() != seconds);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
@@ -156,7 +158,7 @@ private slots:
         // A click elsewhere on the board does the same.
         seconds->setFocus();
         QTest::keyClick(seconds, Qt::Key_3);
-        QTest::mouseClick(b->questionLabel, Qt::LeftButton);
+        QTest::mouseClick(control<Label>(b, "questionLabel"), Qt::LeftButton);
         QVERIFY(QApplication::focusWidget() != seconds);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
         QCOMPARE(p.state.givenAnswers[2], QStringLiteral("1"));

@@ -17,7 +17,7 @@ private slots:
         const QList<QList<int>> choices = {{0, 2}, {1, 2}}; // AC of ACD; BC of BD holds a wrong option
         answerInTurn(board, choices);
         exam.ticks(board, 3);
-        board->handInButton->click();
+        control<QPushButton>(board, "handInButton")->click();
         QCOMPARE(exam.state.givenAnswers[1], QStringLiteral("13"));
         QCOMPARE(exam.state.score, 1.0);
         ResultSheet* sheet = only<ResultSheet>();
@@ -45,7 +45,7 @@ private slots:
         const QList<QList<int>> choices = {{1}, {0}, {2, 0, 3}, {1}, {1}, {3, 1}};
         answerInTurn(board, choices);
         exam.ticks(board, 3);
-        board->handInButton->click();
+        control<QPushButton>(board, "handInButton")->click();
 
         // B, A(wrong), ACD, B(wrong judge), B, BD: 2 + 2 + (1 - 0.5) + 2.
         QCOMPARE(exam.state.score, 6.5f);
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(sheet->windowTitle(), QStringLiteral("模拟试卷全真模拟--评分  工作室"));
 
         // Time-up while the learner reads the sheet opens no second sheet.
-        board->remainingSeconds = 1;
+        exam.ticks(board, board->remainingSeconds() - 1);
         board->tick();
         QCOMPARE(windows<ResultSheet>().size(), 1);
 
@@ -69,9 +69,9 @@ private slots:
         clickQuestion(sheet, 1);
         QVERIFY(board->isVisible());
         QCOMPARE(exam.state.currentPos, 2);
-        QVERIFY(board->showAnswersBox->isVisibleTo(board));
-        QTest::mouseClick(board->showAnswersBox, Qt::LeftButton);
-        QVERIFY(board->answerLabel->text().startsWith(QStringLiteral("  【正确答案：C】 ")));
+        QVERIFY(control<QCheckBox>(board, "showAnswersBox")->isVisibleTo(board));
+        QTest::mouseClick(control<QCheckBox>(board, "showAnswersBox"), Qt::LeftButton);
+        QVERIFY(control<Label>(board, "explanationLabel")->text().startsWith(QStringLiteral("  【正确答案：C】 ")));
         QCOMPARE(rowColour(board, 2), bgrColour(exam.state.colours.DDcolor));
         clickRow(board, 2);
         // Closing the window now goes back to the sheet, like 交卷.
@@ -113,10 +113,10 @@ private slots:
         exam.state.rebranded = true;
         ExamBoard* board = exam.start();
         clickRow(board, 1);
-        board->nextButton->click();
+        control<QPushButton>(board, "nextButton")->click();
         clickRow(board, 0);
         board->tick();
-        board->handInButton->click();
+        control<QPushButton>(board, "handInButton")->click();
         ResultSheet* sheet = only<ResultSheet>();
         QVERIFY(control<Label>(sheet, "shopLink")->isHidden() && control<Label>(sheet, "updateLink")->isHidden() &&
                 control<Label>(sheet, "contactLink")->isHidden());
@@ -148,10 +148,10 @@ private slots:
         board = only<ExamBoard>();
         QVERIFY(board && board->isVisible());
         QCOMPARE(exam.state.currentPos, 3);
-        QVERIFY(!board->handInPressed);
-        QVERIFY(!board->handInButton->isEnabled());
-        QVERIFY(board->showAnswersBox->isHidden());
-        QCOMPARE(board->remainingSeconds, 30 * 60);
+        QVERIFY(!board->handInPressed());
+        QVERIFY(!control<QPushButton>(board, "handInButton")->isEnabled());
+        QVERIFY(control<QCheckBox>(board, "showAnswersBox")->isHidden());
+        QCOMPARE(board->remainingSeconds(), 30 * 60);
         clickRow(board, 2);
         board->close();
         sheet = only<ResultSheet>();

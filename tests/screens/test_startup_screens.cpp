@@ -114,17 +114,20 @@ private slots:
         QCOMPARE(p.state.colours.DDcolor, 0x563412); // "#123456" stored as 0x00BBGGRR
         QCOMPARE(p.state.machineName, QStringLiteral("(未知)"));
         QCOMPARE(board->windowTitle(), QStringLiteral("Lumora考试软件工作室-欢迎您！"));
-        QCOMPARE(board->titleLabel->text(), QStringLiteral("2027年初级会计职称Quillon学习软件"));
-        QCOMPARE(board->subjectLabel->text(), QStringLiteral("经济法基础"));
+        QCOMPARE(control<Label>(board, "titleLabel")->text(), QStringLiteral("2027年初级会计职称Quillon学习软件"));
+        QCOMPARE(control<Label>(board, "subjectLabel")->text(), QStringLiteral("经济法基础"));
         // A pair of one subject offers that subject alone.
-        QCOMPARE(board->subjectCombo->count(), 1);
-        QCOMPARE(board->subjectCombo->currentText(), QStringLiteral("经济法基础"));
-        QVERIFY(!board->subjectCombo->isEnabled());
-        QCOMPARE(board->authorLabel->text(), QStringLiteral("作者：测试组"));
-        for (QWidget* w : std::initializer_list<QWidget*>{board->updateLink, board->contactLink, board->spaceLink,
-                                                          board->shopLink, board->qrCodePicture})
+        QCOMPARE(control<QComboBox>(board, "subjectCombo")->count(), 1);
+        QCOMPARE(control<QComboBox>(board, "subjectCombo")->currentText(), QStringLiteral("经济法基础"));
+        QVERIFY(!control<QComboBox>(board, "subjectCombo")->isEnabled());
+        QCOMPARE(control<Label>(board, "authorLabel")->text(), QStringLiteral("作者：测试组"));
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{control<Label>(board, "updateLink"), control<Label>(board, "contactLink"),
+                                             control<Label>(board, "spaceLink"), control<Label>(board, "shopLink"),
+                                             control<Label>(board, "qrCodePicture")})
             QVERIFY(w->isVisible());
-        QCOMPARE(board->nextButton->geometry(), QRect(544, 356, 97, 49)); // 8160, 5340; 1455 x 735 twips
+        QCOMPARE(control<QPushButton>(board, "nextButton")->geometry(),
+                 QRect(544, 356, 97, 49)); // 8160, 5340; 1455 x 735 twips
     }
 
     void rebrandedStudioHidesTheMakersLinks_data() {
@@ -143,20 +146,22 @@ private slots:
         QVERIFY(board);
         QVERIFY(p.state.rebranded);
         QCOMPARE(p.state.studioTitle, title);
-        for (QWidget* w : std::initializer_list<QWidget*>{board->updateLink, board->contactLink, board->spaceLink,
-                                                          board->shopLink, board->qrCodePicture})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{control<Label>(board, "updateLink"), control<Label>(board, "contactLink"),
+                                             control<Label>(board, "spaceLink"), control<Label>(board, "shopLink"),
+                                             control<Label>(board, "qrCodePicture")})
             QVERIFY(w->isHidden());
-        QVERIFY(board->blinkTimer->isActive()); // keeps blinking the hidden links
-        QCOMPARE(board->studioLabel->text(), title);
+        QVERIFY(control<QTimer>(board, "blinkTimer")->isActive()); // keeps blinking the hidden links
+        QCOMPARE(control<Label>(board, "studioLabel")->text(), title);
     }
 
     void linksBlinkInPairs() {
         Program p;
         MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QCOMPARE(board->blinkTimer->interval(), 500);
-        const QList<Label*> firstPair{board->updateLink, board->spaceLink},
-            secondPair{board->contactLink, board->shopLink};
+        QCOMPARE(control<QTimer>(board, "blinkTimer")->interval(), 500);
+        const QList<Label*> firstPair{control<Label>(board, "updateLink"), control<Label>(board, "spaceLink")},
+            secondPair{control<Label>(board, "contactLink"), control<Label>(board, "shopLink")};
         for (int tick = 1; tick <= 3; ++tick) {
             board->blink();
             const bool odd = tick % 2 == 1;
@@ -172,7 +177,7 @@ private slots:
         p.setVendorField("MyQQ", QStringLiteral("file:///etc/passwd"));
         MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QTest::mouseClick(board->contactLink, Qt::LeftButton);
+        QTest::mouseClick(control<Label>(board, "contactLink"), Qt::LeftButton);
         board->openShop();
         board->openUpdatePage();
         QCOMPARE(p.fakes.web.opened, QStringList({QStringLiteral("https://contact.example.invalid/"),
@@ -206,19 +211,19 @@ private slots:
         Program p;
         MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QTest::mouseClick(board->nextButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(board, "nextButton"), Qt::LeftButton);
         const auto choices = shown<BankChoice>();
         QCOMPARE(choices.size(), 1);
         BankChoice* choice = choices.first();
         const int doubleClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         p.fakes.clock.pass(doubleClickTime - 1);
-        QTest::mouseDClick(choice->bankLinks[0], Qt::LeftButton);
-        QTest::mouseClick(choice->bankLinks[0], Qt::LeftButton);
+        QTest::mouseDClick(control<Label>(choice, "bankLinks", 0), Qt::LeftButton);
+        QTest::mouseClick(control<Label>(choice, "bankLinks", 0), Qt::LeftButton);
         QVERIFY(choice->isVisible());
         QVERIFY(shown<ChapterPicker>().isEmpty());
         // Once the double-click time has passed, clicks work again.
         p.fakes.clock.pass(1);
-        QTest::mouseClick(choice->bankLinks[0], Qt::LeftButton);
+        QTest::mouseClick(control<Label>(choice, "bankLinks", 0), Qt::LeftButton);
         QCOMPARE(shown<ChapterPicker>().size(), 1);
         QVERIFY(shown<BankChoice>().isEmpty());
     }
@@ -240,25 +245,25 @@ private slots:
         Program p;
         MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QTest::mouseClick(board->nextButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(board, "nextButton"), Qt::LeftButton);
         QVERIFY(p.state.questionKey == textKey() && p.state.explanationKey == p.state.questionKey);
         QVERIFY(shown<MainBoard>().isEmpty());
         const auto choices = shown<BankChoice>();
         QCOMPARE(choices.size(), 1);
         BankChoice* choice = choices.first();
         QCOMPARE(choice->windowTitle(), QStringLiteral("Lumora考试软件工作室--请您选择学习题库！"));
-        QCOMPARE(choice->titleLabel->text(), QStringLiteral("2027年初级会计职称经济法基础学习题库"));
-        QCOMPARE(choice->mottoLabel->text(), p.state.motto);
-        QCOMPARE(choice->bankLinks[0]->text(), QStringLiteral("基础练习"));
-        QCOMPARE(choice->bankLinks[1]->text(), QStringLiteral("全真模拟试卷"));
-        QCOMPARE(choice->bankLinks[1]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
-        QCOMPARE(choice->bankLinks[1]->geometry().topLeft(), QPoint(368, 120)); // 5520, 1800 twips
+        QCOMPARE(control<Label>(choice, "titleLabel")->text(), QStringLiteral("2027年初级会计职称经济法基础学习题库"));
+        QCOMPARE(control<Label>(choice, "mottoLabel")->text(), p.state.motto);
+        QCOMPARE(control<Label>(choice, "bankLinks", 0)->text(), QStringLiteral("基础练习"));
+        QCOMPARE(control<Label>(choice, "bankLinks", 1)->text(), QStringLiteral("全真模拟试卷"));
+        QCOMPARE(control<Label>(choice, "bankLinks", 1)->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+        QCOMPARE(control<Label>(choice, "bankLinks", 1)->geometry().topLeft(), QPoint(368, 120)); // 5520, 1800 twips
         for (int i = 2; i < 12; ++i)
-            QVERIFY(choice->bankLinks[static_cast<size_t>(i)]->isHidden());
+            QVERIFY(control<Label>(choice, "bankLinks", i)->isHidden());
 
         // Back to the main board, then quit.
         p.settle();
-        QTest::mouseClick(choice->backPicture, Qt::LeftButton);
+        QTest::mouseClick(control<Label>(choice, "backPicture"), Qt::LeftButton);
         QVERIFY(shown<BankChoice>().isEmpty());
         QCOMPARE(shown<MainBoard>().size(), 1);
         shown<MainBoard>().first()->quit();
@@ -285,7 +290,7 @@ private slots:
         auto* choice = qobject_cast<BankChoice*>(p.navigator.show(Screen::BankChoice));
         QVERIFY(choice);
         p.settle();
-        QTest::mouseClick(choice->bankLinks[static_cast<size_t>(slot)], Qt::LeftButton);
+        QTest::mouseClick(control<Label>(choice, "bankLinks", slot), Qt::LeftButton);
         QCOMPARE(p.state.bankTable, table);
         QCOMPARE(p.state.examSubject, list);
         QCOMPARE(p.state.bankShortName, shortName);
@@ -316,31 +321,33 @@ private slots:
         Program p(true);
         MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QCOMPARE(board->subjectCombo->count(), 2);
-        QVERIFY(board->subjectCombo->isEnabled());
-        QCOMPARE(board->subjectCombo->currentText(), QStringLiteral("经济法基础"));
-        QCOMPARE(board->subjectCombo->itemText(1), QStringLiteral("初级会计实务"));
+        QCOMPARE(control<QComboBox>(board, "subjectCombo")->count(), 2);
+        QVERIFY(control<QComboBox>(board, "subjectCombo")->isEnabled());
+        QCOMPARE(control<QComboBox>(board, "subjectCombo")->currentText(), QStringLiteral("经济法基础"));
+        QCOMPARE(control<QComboBox>(board, "subjectCombo")->itemText(1), QStringLiteral("初级会计实务"));
 
         // A store that cannot be written keeps the subject and says so.
         openStoresReadOnlyForTesting(true);
-        board->subjectCombo->setCurrentIndex(1);
+        control<QComboBox>(board, "subjectCombo")->setCurrentIndex(1);
         board->chooseSubject(1);
         openStoresReadOnlyForTesting(false);
         QCOMPARE(p.state.subjectCode, QStringLiteral("jj"));
-        QCOMPARE(board->subjectCombo->currentText(), QStringLiteral("经济法基础"));
+        QCOMPARE(control<QComboBox>(board, "subjectCombo")->currentText(), QStringLiteral("经济法基础"));
         QCOMPARE(p.fakes.messages.shown.size(), 1);
         QVERIFY(p.fakes.messages.shown.first().text.contains(QStringLiteral("无法切换考试科目")));
 
         // Chosen by keyboard: the title, the exam times and the banks follow.
-        board->subjectCombo->setFocus();
-        QTest::keyClick(board->subjectCombo, Qt::Key_Down);
+        control<QComboBox>(board, "subjectCombo")->setFocus();
+        QTest::keyClick(control<QComboBox>(board, "subjectCombo"), Qt::Key_Down);
         QCOMPARE(p.state.subjectCode, QStringLiteral("sw"));
-        QCOMPARE(board->subjectLabel->text(), QStringLiteral("初级会计实务"));
+        QCOMPARE(control<Label>(board, "subjectLabel")->text(), QStringLiteral("初级会计实务"));
         QCOMPARE(p.state.examMinutes, 105);
         auto* choice = qobject_cast<BankChoice*>(p.navigator.show(Screen::BankChoice));
         QVERIFY(choice);
-        QCOMPARE(choice->titleLabel->text(), QStringLiteral("2027年初级会计职称初级会计实务学习题库"));
-        QVERIFY(choice->bankLinks[0]->isVisible() && !choice->bankLinks[1]->isVisible());
+        QCOMPARE(control<Label>(choice, "titleLabel")->text(),
+                 QStringLiteral("2027年初级会计职称初级会计实务学习题库"));
+        QVERIFY(control<Label>(choice, "bankLinks", 0)->isVisible() &&
+                !control<Label>(choice, "bankLinks", 1)->isVisible());
         choice->chooseBank(0);
         QCOMPARE(p.state.bankTable, QStringLiteral("swjc"));
 
@@ -394,13 +401,14 @@ private slots:
         Program p(true);
         MainBoard* board = p.openMainBoard();
         QVERIFY(board);
-        QTest::mouseClick(board->historyButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(board, "historyButton"), Qt::LeftButton);
         auto histories = shown<ScoreHistory>();
         QCOMPARE(histories.size(), 1);
-        QCOMPARE(histories.first()->historyList->topLevelItemCount(), 0);
-        QCOMPARE(histories.first()->historyList->columnCount(), 10);
-        QCOMPARE(histories.first()->historyList->headerItem()->text(0), QStringLiteral("科目"));
-        QCOMPARE(histories.first()->historyList->headerItem()->text(9), QStringLiteral("交卷时间"));
+        QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->topLevelItemCount(), 0);
+        QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->columnCount(), 10);
+        QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->headerItem()->text(0), QStringLiteral("科目"));
+        QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->headerItem()->text(9),
+                 QStringLiteral("交卷时间"));
         histories.first()->closeHistory();
         QVERIFY(board->isVisible());
 
@@ -422,7 +430,7 @@ private slots:
         board->openHistory();
         histories = shown<ScoreHistory>();
         QCOMPARE(histories.size(), 1);
-        QTreeWidget* list = histories.first()->historyList;
+        QTreeWidget* list = control<QTreeWidget>(histories.first(), "historyList");
         QCOMPARE(list->topLevelItemCount(), 2);
         // Each row tells its subject: both subjects name their banks alike.
         const QStringList newest{QStringLiteral("经济法基础"), QStringLiteral("全真模拟"),

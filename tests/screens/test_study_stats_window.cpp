@@ -3,6 +3,7 @@
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
 #include "testsupport.h"
+#include "windows.h"
 
 #include "core/score_book.h"
 #include "core/settings.h"
@@ -56,15 +57,15 @@ private slots:
         Fixture f;
         StudyStatsWindow w(f.ctx);
         w.show();
-        QVERIFY(w.trendEmpty->isVisible());
-        QCOMPARE(w.trendEmpty->text(), QStringLiteral("还没有考试记录，先做一套全真模拟吧"));
-        QVERIFY(!w.trendView->isVisible());
-        QVERIFY(w.chapterEmpty->isVisible());
-        QVERIFY(w.chapterEmpty->text().startsWith(QStringLiteral("还没有答题记录")));
-        QVERIFY(w.weakEmpty->isVisible());
-        QCOMPARE(w.weakList->topLevelItemCount(), 0);
-        QVERIFY(!w.practiseWeakButton->isEnabled());
-        QVERIFY(w.dailyEmpty->isVisible());
+        QVERIFY(control<Label>(&w, "trendViewEmpty")->isVisible());
+        QCOMPARE(control<Label>(&w, "trendViewEmpty")->text(), QStringLiteral("还没有考试记录，先做一套全真模拟吧"));
+        QVERIFY(!control<QChartView>(&w, "trendView")->isVisible());
+        QVERIFY(control<Label>(&w, "chapterViewEmpty")->isVisible());
+        QVERIFY(control<Label>(&w, "chapterViewEmpty")->text().startsWith(QStringLiteral("还没有答题记录")));
+        QVERIFY(control<Label>(&w, "weakEmpty")->isVisible());
+        QCOMPARE(control<QTreeWidget>(&w, "weakList")->topLevelItemCount(), 0);
+        QVERIFY(!control<QPushButton>(&w, "practiseWeakButton")->isEnabled());
+        QVERIFY(control<Label>(&w, "dailyViewEmpty")->isVisible());
         QVERIFY(f.navigator.asked.isEmpty());
     }
 
@@ -81,11 +82,13 @@ private slots:
         }
         StudyStatsWindow w(f.ctx);
         w.show();
-        for (Label* empty : {w.trendEmpty, w.chapterEmpty, w.typeEmpty, w.dailyEmpty, w.weakEmpty})
+        for (Label* empty : {control<Label>(&w, "trendViewEmpty"), control<Label>(&w, "chapterViewEmpty"),
+                             control<Label>(&w, "typeViewEmpty"), control<Label>(&w, "dailyViewEmpty"),
+                             control<Label>(&w, "weakEmpty")})
             QVERIFY2(!empty->isVisible(), qPrintable(empty->objectName()));
-        QVERIFY(w.trendView->isVisible() && w.trendView->chart());
-        QCOMPARE(w.trendView->chart()->series().size(), 1);
-        QCOMPARE(w.weakList->topLevelItem(0)->text(1), QStringLiteral("25%"));
+        QVERIFY(control<QChartView>(&w, "trendView")->isVisible() && control<QChartView>(&w, "trendView")->chart());
+        QCOMPARE(control<QChartView>(&w, "trendView")->chart()->series().size(), 1);
+        QCOMPARE(control<QTreeWidget>(&w, "weakList")->topLevelItem(0)->text(1), QStringLiteral("25%"));
     }
 
     void practiseTheListedPointsOnly() {
@@ -98,10 +101,10 @@ private slots:
         f.state.practiceMode = QStringLiteral("章节测试");
         StudyStatsWindow w(f.ctx);
         w.show();
-        QCOMPARE(w.weakList->topLevelItemCount(), 3);
-        QCOMPARE(w.weakList->topLevelItem(0)->text(0), QStringLiteral("票据"));
-        QCOMPARE(w.focusWidget(), w.practiseWeakButton);
-        QTest::keyClick(w.practiseWeakButton, Qt::Key_Return);
+        QCOMPARE(control<QTreeWidget>(&w, "weakList")->topLevelItemCount(), 3);
+        QCOMPARE(control<QTreeWidget>(&w, "weakList")->topLevelItem(0)->text(0), QStringLiteral("票据"));
+        QCOMPARE(w.focusWidget(), control<QPushButton>(&w, "practiseWeakButton"));
+        QTest::keyClick(control<QPushButton>(&w, "practiseWeakButton"), Qt::Key_Return);
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::CompactPracticeBoard});
         QCOMPARE(f.flagged(), (QList<int>{1, 2, 3, 5}));
         QCOMPARE(f.state.questionCount, 4);
@@ -122,7 +125,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QPointer<StudyStatsWindow> alive(w);
-        QTest::keyClick(w->weakList, Qt::Key_Escape);
+        QTest::keyClick(control<QTreeWidget>(w, "weakList"), Qt::Key_Escape);
         QTRY_VERIFY(!alive || !alive->isVisible());
     }
 

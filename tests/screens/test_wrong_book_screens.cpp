@@ -170,25 +170,25 @@ private slots:
         QVERIFY(f.navigator.board);
         ReadThroughBoard* board = f.navigator.board;
         QCOMPARE(f.sessionIds(), (QList<int>{1, 2, 3, 4, 5, 6}));
-        QVERIFY(board->view->explanationLabel->text().contains(QStringLiteral("【正确答案：A】")));
+        QVERIFY(control<Label>(board, "explanationLabel")->text().contains(QStringLiteral("【正确答案：A】")));
         QTest::keyClick(board, Qt::Key_End);
         QCOMPARE(f.state.currentPos, 6);
         QTest::keyClick(board, Qt::Key_Left);
         QCOMPARE(f.state.currentPos, 5); // indefinite, answer A and C
-        QCOMPARE(board->view->rowColour(0), QuestionView::RowColour::Right);
-        QCOMPARE(board->view->rowColour(1), QuestionView::RowColour::Plain);
-        QCOMPARE(board->view->rowColour(2), QuestionView::RowColour::Right);
-        QVERIFY(board->view->optionBoxes[2]->isChecked());
-        QVERIFY(board->view->explanationLabel->text().contains(QStringLiteral("【正确答案：AC】")));
+        QCOMPARE(control<QuestionView>(board, "view")->rowColour(0), QuestionView::RowColour::Right);
+        QCOMPARE(control<QuestionView>(board, "view")->rowColour(1), QuestionView::RowColour::Plain);
+        QCOMPARE(control<QuestionView>(board, "view")->rowColour(2), QuestionView::RowColour::Right);
+        QVERIFY(control<QCheckBox>(board, "optionBoxes", 2)->isChecked());
+        QVERIFY(control<Label>(board, "explanationLabel")->text().contains(QStringLiteral("【正确答案：AC】")));
         QTest::keyClick(board, Qt::Key_A); // answering keys do nothing here
         QTest::keyClick(board, Qt::Key_Return);
-        board->previousButton->click();
+        control<QPushButton>(board, "previousButton")->click();
         QCOMPARE(f.state.currentPos, 4);
-        board->nextButton->click();
-        board->nextButton->click();
+        control<QPushButton>(board, "nextButton")->click();
+        control<QPushButton>(board, "nextButton")->click();
         QCOMPARE(f.state.currentPos, 6);
-        QVERIFY(!board->nextButton->isEnabled());
-        board->endButton->click();
+        QVERIFY(!control<QPushButton>(board, "nextButton")->isEnabled());
+        control<QPushButton>(board, "endButton")->click();
         QCOMPARE(f.navigator.asked, (QList<Screen>{Screen::ReadThroughBoard, Screen::ChapterPicker}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!f.navigator.board);
@@ -200,8 +200,8 @@ private slots:
         picker = f.openPicker();
         control<QPushButton>(picker.get(), "readThroughButton")->click();
         QVERIFY(f.navigator.board);
-        f.navigator.board->nextButton->click();
-        f.navigator.board->markBox->click();
+        control<QPushButton>(f.navigator.board, "nextButton")->click();
+        control<QCheckBox>(f.navigator.board, "markBox")->click();
         QCOMPARE(f.program.storedValue(2, "bz").toInt(), 1);
         QCOMPARE(f.program.storedValue(2, "selnum").toInt(), 2);
         QCOMPARE(f.program.storedValue(2, "wrongbook").toInt(), 1);

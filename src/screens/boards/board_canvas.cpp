@@ -14,6 +14,8 @@ namespace quillon {
 BoardCanvas::BoardCanvas(QWidget* board, QSizeF canvasUnits, QSize designedClientTwips)
     : QObject(board), board_(board), canvas_(canvasUnits), designedTwips_(designedClientTwips),
       designedPixels_(twipsToPixels(designedClientTwips.width()), twipsToPixels(designedClientTwips.height())) {
+    // Found among the board's children by this name (tests look it up so).
+    setObjectName(QStringLiteral("canvas"));
     board_->installEventFilter(this);
 }
 

@@ -118,8 +118,8 @@ void PracticeBoard::setCaseLayout() {
 // The question text at its usual place, below the picture pane (or the studio title).
 void PracticeBoard::placeQuestionBelowPane() {
     const double unit = canvas->unitsPerTwipY();
-    canvas->place(questionFrame, {240, 2640 * unit, 12255, 1695 * unit});
-    canvas->place(questionArea, {360, 2760 * unit, 12075, 1575 * unit});
+    canvas->place(view->questionFrame, {240, 2640 * unit, 12255, 1695 * unit});
+    canvas->place(view->questionArea, {360, 2760 * unit, 12075, 1575 * unit});
 }
 
 // The places of the picture pane, the header row and the options, in canvas units.
@@ -140,8 +140,8 @@ void PracticeBoard::setTallLayout() {
     // the question goes to the top and the picture below it. Without one the
     // studio title shows and the question keeps its usual place.
     if (!picturePane->isHidden()) {
-        canvas->place(questionFrame, {240, 121.178, 12255, 1711.6});
-        canvas->place(questionArea, {360, 242.356, 12075, 1590.4});
+        canvas->place(view->questionFrame, {240, 121.178, 12255, 1711.6});
+        canvas->place(view->questionArea, {360, 242.356, 12075, 1590.4});
         canvas->place(picturePane, {293, 1860, 12135, 3261.178});
     } else {
         placeQuestionBelowPane();

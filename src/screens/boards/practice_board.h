@@ -13,9 +13,6 @@ class PracticeBoard : public PracticeBoardBase {
 public:
     explicit PracticeBoard(AppContext& ctx);
 
-    PicturePane* picturePane;
-    Label* studioLabel;
-
     // Shows the current row of `sessionRs`: header, mark, picture, the layout of its type and its view.
     void ShowWideQuestion();
 
@@ -24,6 +21,9 @@ protected:
     void showQuestionText(const QString& text) override;
 
 private:
+    PicturePane* picturePane;
+    Label* studioLabel;
+
     void placeQuestionBelowPane();
     void setShortLayout();
     void setTallLayout();

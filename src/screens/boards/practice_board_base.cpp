@@ -62,14 +62,6 @@ void PracticeBoardBase::buildControls(const PracticeBoardDesign& d) {
     clockLabel = ui.label(QStringLiteral("clockLabel"), d.clock, text);
     markBox = ui.tickBox(QStringLiteral("markBox"), d.mark, small, QStringLiteral("标记本题"));
     view = new QuestionView(this, *canvas, d.view);
-    questionFrame = view->questionFrame;
-    questionArea = view->questionArea;
-    questionLabel = view->questionLabel;
-    optionButtons = view->optionButtons;
-    optionBoxes = view->optionBoxes;
-    optionRows = view->optionRows;
-    explanationArea = view->explanationArea;
-    explanationLabel = view->explanationLabel;
     rightMark = ui.label(QStringLiteral("rightMark"), d.rightMark, {mark}, QStringLiteral("√"));
     rightMark->setForeColour(kDarkGreen);
     wrongMark = ui.label(QStringLiteral("wrongMark"), d.wrongMark, {mark}, QStringLiteral("×"));
@@ -135,9 +127,10 @@ void PracticeBoardBase::buildCountdowns(FormBuilder& ui, const PracticeBoardDesi
 
 void PracticeBoardBase::connectControls() {
     for (int i = 0; i < 5; ++i) {
-        connect(optionButtons[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { chooseOption(i); });
-        connect(optionBoxes[static_cast<size_t>(i)], &QCheckBox::clicked, this, [this, i] { clickOptionBox(i); });
-        connect(optionRows[static_cast<size_t>(i)], &Label::clicked, this, [this, i] { clickOptionRow(i); });
+        connect(view->optionButtons[static_cast<size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { chooseOption(i); });
+        connect(view->optionBoxes[static_cast<size_t>(i)], &QCheckBox::clicked, this, [this, i] { clickOptionBox(i); });
+        connect(view->optionRows[static_cast<size_t>(i)], &Label::clicked, this, [this, i] { clickOptionRow(i); });
     }
     connect(confirmButton, &QPushButton::clicked, this, &PracticeBoardBase::confirm);
     connect(previousButton, &QPushButton::clicked, this, &PracticeBoardBase::previous);
@@ -167,7 +160,7 @@ void PracticeBoardBase::connectControls() {
 void PracticeBoardBase::installKeys() {
     installAnswerKeys(this, {.choose =
                                  [this](int i) {
-                                     if (optionRows[static_cast<size_t>(i)]->isVisible())
+                                     if (view->optionRows[static_cast<size_t>(i)]->isVisible())
                                          clickOptionRow(i);
                                  },
                              .confirm =
@@ -213,7 +206,7 @@ void PracticeBoardBase::drawView() {
     view->setExplanation({});
     if (!hasRow()) {
         headerLabel->clear();
-        questionLabel->clear();
+        view->questionLabel->clear();
         view->hideOptions();
         confirmButton->hide();
         return;
@@ -238,14 +231,14 @@ void PracticeBoardBase::showGivenAnswer(AnswerStyle style) {
         const int i = given.at(0).digitValue() - 1;
         if (i < 0 || i > 4)
             return;
-        optionButtons[static_cast<size_t>(i)]->setChecked(true);
+        view->optionButtons[static_cast<size_t>(i)]->setChecked(true);
         takeAnswer(given, false);
         return;
     }
     for (QChar c : given) {
         const int i = c.digitValue() - 1;
         if (i >= 0 && i <= 4)
-            optionBoxes[static_cast<size_t>(i)]->setChecked(true);
+            view->optionBoxes[static_cast<size_t>(i)]->setChecked(true);
     }
     showMarks(given);
     view->setExplanation(practice_.explanation());
@@ -317,14 +310,14 @@ void PracticeBoardBase::clickOptionRow(int i) {
     if (!hasRow() || i < 0 || i > 4)
         return;
     if (currentStyle() == AnswerStyle::Ticks) {
-        QCheckBox* box = optionBoxes[static_cast<size_t>(i)];
+        QCheckBox* box = view->optionBoxes[static_cast<size_t>(i)];
         box->setChecked(!box->isChecked());
         clickOptionBox(i);
         if (autoConfirmBox->isChecked())
             startAutoConfirm();
         return;
     }
-    optionButtons[static_cast<size_t>(i)]->setChecked(true);
+    view->optionButtons[static_cast<size_t>(i)]->setChecked(true);
     chooseOption(i);
     if (pageTurnBox->isChecked())
         startPageTurn();
@@ -333,7 +326,8 @@ void PracticeBoardBase::clickOptionRow(int i) {
 }
 
 void PracticeBoardBase::clickOptionBox(int i) {
-    view->setRowColour(i, optionBoxes[static_cast<size_t>(i)]->isChecked() ? RowColour::Ticked : RowColour::Plain);
+    view->setRowColour(i,
+                       view->optionBoxes[static_cast<size_t>(i)]->isChecked() ? RowColour::Ticked : RowColour::Plain);
 }
 
 void PracticeBoardBase::confirm() {
@@ -488,7 +482,7 @@ void PracticeBoardBase::redo() {
 }
 
 void PracticeBoardBase::continueFrom(const PracticeBoardBase& old) {
-    elapsedSeconds = old.elapsedSeconds;
+    elapsedSeconds_ = old.elapsedSeconds_;
     clockLabel->setText(old.clockLabel->text());
     practiceRate_ = old.practiceRate_;
     rateLabel->setText(old.rateLabel->text());
@@ -519,7 +513,7 @@ void PracticeBoardBase::finishPractice() {
     clockTimer->stop();
     pageTurnTimer->stop();
     autoConfirmTimer->stop();
-    if (!practice_.finish(elapsedSeconds, ctx_.platform.clock.now()))
+    if (!practice_.finish(elapsedSeconds_, ctx_.platform.clock.now()))
         ctx_.platform.messages.show(this, s.studioTitle,
                                     QStringLiteral("无法写入成绩文件（文件可能是只读的或已被移走），"
                                                    "本次练习的成绩没有保存。"),
@@ -538,8 +532,8 @@ void PracticeBoardBase::closeEvent(QCloseEvent* event) {
 }
 
 void PracticeBoardBase::tickClock() {
-    ++elapsedSeconds;
-    clockLabel->setText(QStringLiteral("已用时间 ") + elapsedTimeText(elapsedSeconds));
+    ++elapsedSeconds_;
+    clockLabel->setText(QStringLiteral("已用时间 ") + elapsedTimeText(elapsedSeconds_));
 }
 
 void PracticeBoardBase::markQuestion(bool marked) {

@@ -13,13 +13,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
-
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-class QRadioButton;
-class QScrollArea;
 class QTimer;
 
 namespace quillon {
@@ -43,43 +39,8 @@ class PracticeBoardBase : public QWidget, public ReturningBoard {
 public:
     ~PracticeBoardBase() override;
 
-    Label* headerLabel;
-    Label* rateLabel;
-    Label* clockLabel;
-    QCheckBox* markBox;
-    BoardCanvas* canvas;
-    QuestionView* view;
-    // The view's controls, by the names the boards have always used.
-    Label* questionFrame;
-    QScrollArea* questionArea;
-    Label* questionLabel; // inside questionArea
-    Label* rightMark;
-    Label* wrongMark;
-    std::array<QRadioButton*, 5> optionButtons;
-    std::array<QCheckBox*, 5> optionBoxes;
-    std::array<Label*, 5> optionRows;
-    QCheckBox* pageTurnBox;
-    QComboBox* pageTurnSeconds;
-    QCheckBox* autoConfirmBox;
-    QComboBox* autoConfirmSeconds;
-    QPushButton* previousButton;
-    QPushButton* nextButton;
-    QPushButton* confirmButton;
-    QPushButton* handInButton;
-    QCheckBox* boldBox;
-    QComboBox* textSizeBox;
-    QCheckBox* soundBox;
-    Label* colourLink;
-    Label* editorLink;
-    Label* calculatorPicture;
-    QScrollArea* explanationArea;
-    Label* explanationLabel; // inside explanationArea
-    QTimer* clockTimer;
-    QTimer* pageTurnTimer;
-    QTimer* autoConfirmTimer;
-
     // Seconds since the practice began (carried over into redo passes).
-    qint64 elapsedSeconds = 0;
+    qint64 elapsedSeconds() const { return elapsedSeconds_; }
     int practiceRate() const { return practiceRate_; }
     bool finishing() const { return finishing_; }
     // The countdown lengths now in force, in milliseconds.
@@ -128,6 +89,13 @@ protected:
 
     AppContext& ctx_;
     PracticeSession practice_;
+    // The controls both boards place themselves.
+    Label* headerLabel;
+    Label* rateLabel;
+    Label* clockLabel;
+    QCheckBox* markBox;
+    BoardCanvas* canvas;
+    QuestionView* view;
 
 private:
     using RowColour = QuestionView::RowColour;
@@ -154,6 +122,27 @@ private:
     // True while one of the program's boxes waits for the learner: a countdown does not act then.
     bool boxOpen() const { return ctx_.platform.messages.anyOpen(); }
 
+    Label* rightMark;
+    Label* wrongMark;
+    QCheckBox* pageTurnBox;
+    QComboBox* pageTurnSeconds;
+    QCheckBox* autoConfirmBox;
+    QComboBox* autoConfirmSeconds;
+    QPushButton* previousButton;
+    QPushButton* nextButton;
+    QPushButton* confirmButton;
+    QPushButton* handInButton;
+    QCheckBox* boldBox;
+    QComboBox* textSizeBox;
+    QCheckBox* soundBox;
+    Label* colourLink;
+    Label* editorLink;
+    Label* calculatorPicture;
+    QTimer* clockTimer;
+    QTimer* pageTurnTimer;
+    QTimer* autoConfirmTimer;
+
+    qint64 elapsedSeconds_ = 0;
     bool wide_;
     bool finishing_ = false;
     bool finished_ = false;

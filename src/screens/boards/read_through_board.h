@@ -22,19 +22,6 @@ class ReadThroughBoard : public QWidget, public ReturningBoard {
 public:
     explicit ReadThroughBoard(AppContext& ctx);
 
-    Label* headerLabel;
-    Label* positionLabel;
-    QCheckBox* markBox;
-    BoardCanvas* canvas;
-    QuestionView* view;
-    QPushButton* firstButton;
-    QPushButton* previousButton;
-    QPushButton* nextButton;
-    QPushButton* lastButton;
-    QPushButton* endButton;
-    QCheckBox* boldBox;
-    QComboBox* textSizeBox;
-
     // Shows the current row of `sessionRs` with its answer and explanation.
     void showQuestion();
     void first();
@@ -53,6 +40,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Label* headerLabel;
+    Label* positionLabel;
+    QCheckBox* markBox;
+    BoardCanvas* canvas;
+    QuestionView* view;
+    QPushButton* firstButton;
+    QPushButton* previousButton;
+    QPushButton* nextButton;
+    QPushButton* lastButton;
+    QPushButton* endButton;
+    QCheckBox* boldBox;
+    QComboBox* textSizeBox;
+
     void buildControls();
     void goTo(int position);
     void reportStoreError();

@@ -117,6 +117,8 @@ QStringList optionCaptions(AnswerStyle style, const Recordset& row) {
 
 QuestionView::QuestionView(QWidget* board, BoardCanvas& canvas, const QuestionViewDesign& d)
     : QObject(board), board_(board), canvas_(canvas), design_(d) {
+    // Found among the board's children by this name (tests look it up so).
+    setObjectName(QStringLiteral("view"));
     FormBuilder ui(board);
     const Look text{.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft};
     const Look small{.font = QStringLiteral("宋体"), .points = 10.5};

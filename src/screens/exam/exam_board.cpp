@@ -90,11 +90,11 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     centreOnScreen(this);
 
     // Start-up.
-    handInPressed = false;
+    handInPressed_ = false;
     studioLabel->setText(s.studioTitle);
     setWindowTitle(s.paperTitle + QStringLiteral("——共") + QString::number(s.questionCount) + QStringLiteral("题  ") +
                    s.studioTitle + QStringLiteral("  机号：") + s.machineName);
-    totalSeconds = remainingSeconds = std::max(s.examMinutes, 0) * 60;
+    totalSeconds_ = remainingSeconds_ = std::max(s.examMinutes, 0) * 60;
     countdownTimer->start();
     applyColours();
     handInButton->setEnabled(false);
@@ -136,14 +136,6 @@ void ExamBoard::buildControls() {
                               .rowWidth = 11775,
                               .optionBottom = 7560,
                               .explanation = {135, 8280, 12375, 1935}});
-    questionPanel = view_->questionFrame;
-    questionArea = view_->questionArea;
-    questionLabel = view_->questionLabel;
-    optionButtons = view_->optionButtons;
-    optionBoxes = view_->optionBoxes;
-    optionRows = view_->optionRows;
-    answerArea = view_->explanationArea;
-    answerLabel = view_->explanationLabel;
     showAnswersBox =
         ui.tickBox(QStringLiteral("showAnswersBox"), {720, 7680, 1095, 375}, tick, QStringLiteral("显答案"));
     autoTurnBox = ui.tickBox(QStringLiteral("autoTurnBox"), {1920, 7680, 1095, 375}, tick, QStringLiteral("自翻页"));
@@ -168,7 +160,7 @@ void ExamBoard::buildControls() {
     answerSheet->setObjectName(QStringLiteral("answerSheet"));
     answerSheet->setGeometry(TwipRect{135, 8280, 12375, 1935}.pixels());
     answerSheet->raise();
-    questionPanel->lower();
+    view_->questionFrame->lower();
     picturePane->raise();
 
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -182,9 +174,9 @@ void ExamBoard::buildControls() {
 
 void ExamBoard::connectControls() {
     for (int k = 0; k < 5; ++k) {
-        connect(optionRows[k], &Label::clicked, this, [this, k] { chooseOption(k); });
-        connect(optionButtons[k], &QRadioButton::clicked, this, [this, k] { optionSelected(k); });
-        connect(optionBoxes[k], &QCheckBox::clicked, this, [this, k](bool ticked) { optionTicked(k, ticked); });
+        connect(view_->optionRows[k], &Label::clicked, this, [this, k] { chooseOption(k); });
+        connect(view_->optionButtons[k], &QRadioButton::clicked, this, [this, k] { optionSelected(k); });
+        connect(view_->optionBoxes[k], &QCheckBox::clicked, this, [this, k](bool ticked) { optionTicked(k, ticked); });
     }
     connect(markBox, &QCheckBox::clicked, this, &ExamBoard::markChanged);
     connect(showAnswersBox, &QCheckBox::clicked, this, &ExamBoard::showAnswersChanged);
@@ -212,7 +204,7 @@ void ExamBoard::applyColours() {
         setTextColour(box, static_cast<quint32>(s.colours.ColorDz));
     }
     view_->applyColours(s);
-    setTextColour(countdownLabel, timeWarned ? kRed : static_cast<quint32>(s.colours.ColorDz));
+    setTextColour(countdownLabel, timeWarned_ ? kRed : static_cast<quint32>(s.colours.ColorDz));
     setTextColour(headerLabel, static_cast<quint32>(s.colours.ColorDz));
     answerSheet->applyColours(s);
 }
@@ -289,13 +281,13 @@ void ExamBoard::showChoices(const Recordset& rs, int position) {
     SessionState& s = ctx_.state;
     if (s.givenAnswers.contains(position)) {
         for (int k : optionsOf(s.givenAnswers[position])) {
-            if (optionRows[k]->isHidden())
+            if (view_->optionRows[k]->isHidden())
                 continue;
             view_->setRowColour(k, QuestionView::RowColour::Ticked);
             if (answeredByTicks(shownTx_))
-                optionBoxes[k]->setChecked(true);
+                view_->optionBoxes[k]->setChecked(true);
             else
-                optionButtons[k]->setChecked(true);
+                view_->optionButtons[k]->setChecked(true);
         }
     }
     if (showAnswersBox->isChecked() && s.correctAnswers.contains(position)) {
@@ -351,13 +343,13 @@ void ExamBoard::loadAnswerSheet() {
 }
 
 void ExamBoard::chooseOption(int k) {
-    if (k < 0 || k >= 5 || optionRows[k]->isHidden() || shownPos_ == 0)
+    if (k < 0 || k >= 5 || view_->optionRows[k]->isHidden() || shownPos_ == 0)
         return;
     if (answeredByTicks(shownTx_)) {
-        optionBoxes[k]->setChecked(!optionBoxes[k]->isChecked());
-        optionTicked(k, optionBoxes[k]->isChecked());
+        view_->optionBoxes[k]->setChecked(!view_->optionBoxes[k]->isChecked());
+        optionTicked(k, view_->optionBoxes[k]->isChecked());
     } else {
-        optionButtons[k]->setChecked(true);
+        view_->optionButtons[k]->setChecked(true);
         optionSelected(k);
     }
     if (autoTurnBox->isChecked())
@@ -425,7 +417,7 @@ void ExamBoard::showAnswersChanged(bool shown) {
     if (shown)
         showAnswers();
     else
-        answerLabel->clear();
+        view_->explanationLabel->clear();
 }
 
 void ExamBoard::startCalculator() {
@@ -434,7 +426,7 @@ void ExamBoard::startCalculator() {
 }
 
 void ExamBoard::tick() {
-    if (remainingSeconds < 2) {
+    if (remainingSeconds_ < 2) {
         // Time is up; the hand-in waits until a box the board opened is answered.
         if (ctx_.platform.messages.anyOpen())
             return;
@@ -443,28 +435,28 @@ void ExamBoard::tick() {
         handIn();
         return;
     }
-    --remainingSeconds;
-    countdownLabel->setText(QStringLiteral("剩余时间 ") + clockText(remainingSeconds));
-    if (ctx_.state.submitAfterMinutes * 60 < totalSeconds - remainingSeconds)
+    --remainingSeconds_;
+    countdownLabel->setText(QStringLiteral("剩余时间 ") + clockText(remainingSeconds_));
+    if (ctx_.state.submitAfterMinutes * 60 < totalSeconds_ - remainingSeconds_)
         handInButton->setEnabled(true);
     const int warnMinutes = ctx_.state.warnMinutes;
-    if (warnMinutes > 0 && remainingSeconds <= warnMinutes * 60)
+    if (warnMinutes > 0 && remainingSeconds_ <= warnMinutes * 60)
         warnOfTime();
 }
 
 // The countdown turns red and a line tells the minutes left, begun ones
 // counted whole; no box, and the focus stays where the learner left it.
 void ExamBoard::warnOfTime() {
-    if (!timeWarned) {
-        timeWarned = true;
+    if (!timeWarned_) {
+        timeWarned_ = true;
         setTextColour(countdownLabel, kRed);
         timeWarningLabel->show();
     }
-    const int minutesLeft = (remainingSeconds + 59) / 60;
+    const int minutesLeft = (remainingSeconds_ + 59) / 60;
     timeWarningLabel->setText(QStringLiteral("距考试结束还有%1分钟").arg(minutesLeft));
 }
 
-void ExamBoard::computeTimeUsed() { ctx_.state.timeUsedText = clockText(totalSeconds - remainingSeconds); }
+void ExamBoard::computeTimeUsed() { ctx_.state.timeUsedText = clockText(totalSeconds_ - remainingSeconds_); }
 
 void ExamBoard::askToHandIn() {
     SessionState& s = ctx_.state;
@@ -495,7 +487,7 @@ void ExamBoard::handInFrom(bool closing) {
     SessionState& s = ctx_.state;
     showAnswersBox->show();
     pageTurnTimer->stop();
-    handInPressed = true;
+    handInPressed_ = true;
     recordAnswer();
     if (!s.examSubmitted) {
         s.examSubmitted = true;
@@ -537,7 +529,7 @@ void ExamBoard::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!handInPressed) {
+    if (!handInPressed_) {
         // Closing the window before handing in hands in.
         handInFrom(true);
         event->accept();

@@ -6,13 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
-
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-class QRadioButton;
-class QScrollArea;
 class QTimer;
 
 namespace quillon {
@@ -30,34 +26,6 @@ class ExamBoard : public QWidget, public ReturningBoard {
 public:
     // Starts the countdown and shows the current row of `sessionRs`.
     explicit ExamBoard(AppContext& ctx);
-
-    PicturePane* picturePane;
-    Label* studioLabel;
-    Label* headerLabel;
-    Label* countdownLabel;
-    Label* timeWarningLabel; // "距考试结束还有5分钟" once the warning time is reached
-    QCheckBox* markBox;
-    Label* questionPanel;
-    QScrollArea* questionArea;
-    Label* questionLabel; // inside questionArea
-    std::array<QRadioButton*, 5> optionButtons;
-    std::array<QCheckBox*, 5> optionBoxes;
-    std::array<Label*, 5> optionRows;
-    QCheckBox* showAnswersBox;
-    QCheckBox* autoTurnBox;
-    QPushButton* firstButton;
-    QPushButton* previousButton;
-    QPushButton* nextButton;
-    QPushButton* lastButton;
-    QPushButton* handInButton;
-    QCheckBox* boldBox;
-    QComboBox* textSizeBox;
-    Label* calculatorPicture;
-    QScrollArea* answerArea;
-    Label* answerLabel;       // inside answerArea
-    AnswerSheet* answerSheet; // in the band below the buttons, where the explanation shows after hand-in
-    QTimer* countdownTimer;
-    QTimer* pageTurnTimer;
 
     // Shows the current row of `sessionRs`, with its picture.
     void showQuestion();
@@ -97,14 +65,10 @@ public:
     void applyColours() override;
     void showCurrentQuestion() override { showQuestion(); }
 
-    // Seconds of the whole exam and seconds left; wide enough for any length
-    // the settings accept.
-    int totalSeconds = 0;
-    int remainingSeconds = 0;
+    // Seconds left of the exam.
+    int remainingSeconds() const { return remainingSeconds_; }
     // True once a hand-in has run on this board.
-    bool handInPressed = false;
-    // True once the countdown reached the warning time (`warnMinutes` left).
-    bool timeWarned = false;
+    bool handInPressed() const { return handInPressed_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +91,35 @@ private:
     QString shownChoice() const;
     void choiceChanged();
     void warnOfTime();
+
+    PicturePane* picturePane;
+    Label* studioLabel;
+    Label* headerLabel;
+    Label* countdownLabel;
+    Label* timeWarningLabel; // "距考试结束还有5分钟" once the warning time is reached
+    QCheckBox* markBox;
+    QCheckBox* showAnswersBox;
+    QCheckBox* autoTurnBox;
+    QPushButton* firstButton;
+    QPushButton* previousButton;
+    QPushButton* nextButton;
+    QPushButton* lastButton;
+    QPushButton* handInButton;
+    QCheckBox* boldBox;
+    QComboBox* textSizeBox;
+    Label* calculatorPicture;
+    AnswerSheet* answerSheet; // in the band below the buttons, where the explanation shows after hand-in
+    QTimer* countdownTimer;
+    QTimer* pageTurnTimer;
+
+    // Seconds of the whole exam and seconds left; wide enough for any length
+    // the settings accept.
+    int totalSeconds_ = 0;
+    int remainingSeconds_ = 0;
+    // True once a hand-in has run on this board.
+    bool handInPressed_ = false;
+    // True once the countdown reached the warning time (`warnMinutes` left).
+    bool timeWarned_ = false;
 
     AppContext& ctx_;
     BoardCanvas* canvas_;

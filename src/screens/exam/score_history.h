@@ -18,13 +18,13 @@ public:
     // Reads the whole history; throws StoreError when the score store cannot be read.
     explicit ScoreHistory(AppContext& ctx, QWidget* owner = nullptr);
 
+    void closeHistory();
+
+private:
     QTreeWidget* historyList;
     Label* studioLabel;
     QPushButton* closeButton;
 
-    void closeHistory();
-
-private:
     void fill();
     AppContext& ctx_;
 };

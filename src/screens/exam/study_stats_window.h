@@ -22,6 +22,15 @@ public:
     // none is chosen); throws StoreError when a store cannot be read.
     explicit StudyStatsWindow(AppContext& ctx, QWidget* owner = nullptr);
 
+    const StudyStatsData& data() const { return data_; }
+
+    // 练这些: a practice of every question of the listed 考点.
+    void practiseWeakPoints();
+    // Another bank chosen in the bank box.
+    void showBank(int index);
+    void closeStats();
+
+private:
     Label* titleLabel;
     Label* bankLabel;
     QComboBox* bankBox;
@@ -39,15 +48,6 @@ public:
     Label* dailyEmpty;
     Label* noteLabel;
 
-    const StudyStatsData& data() const { return data_; }
-
-    // 练这些: a practice of every question of the listed 考点.
-    void practiseWeakPoints();
-    // Another bank chosen in the bank box.
-    void showBank(int index);
-    void closeStats();
-
-private:
     QChartView* chartPanel(FormBuilder& ui, const QString& name, TwipRect place, Label*& empty);
     void load(const BankEntry& bank);
     void paintFigures();

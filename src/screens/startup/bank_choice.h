@@ -15,15 +15,15 @@ class BankChoice : public QWidget {
 public:
     explicit BankChoice(AppContext& ctx);
 
+    void chooseBank(int index);
+    void goBack();
+
+private:
     Label* titleLabel;
     std::array<Label*, 12> bankLinks{};
     Label* mottoLabel;
     Label* backPicture;
 
-    void chooseBank(int index);
-    void goBack();
-
-private:
     AppContext& ctx_;
 };
 

@@ -17,6 +17,18 @@ class MainBoard : public QWidget {
 public:
     explicit MainBoard(AppContext& ctx);
 
+    void chooseSubject(int index);
+    void openBankChoice();
+    void quit();
+    void openHistory();
+    void openStudyStats();
+    void openUpdatePage();
+    void openContactPage();
+    void openSpacePage();
+    void openShop();
+    void blink();
+
+private:
     Label* titleLabel;
     Label* subjectLabel;
     Label* subjectCaption;   // "考试科目："
@@ -34,18 +46,6 @@ public:
     Label* authorLabel;
     QTimer* blinkTimer;
 
-    void chooseSubject(int index);
-    void openBankChoice();
-    void quit();
-    void openHistory();
-    void openStudyStats();
-    void openUpdatePage();
-    void openContactPage();
-    void openSpacePage();
-    void openShop();
-    void blink();
-
-private:
     void openPage(const QString& address);
     AppContext& ctx_;
 };
