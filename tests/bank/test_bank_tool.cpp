@@ -16,6 +16,37 @@
 using namespace quillon;
 using namespace quillon::banktest;
 
+namespace {
+
+// The score store a build writes: one settings row from the manifest, its
+// vendor texts encoded, and no score rows.
+void checkBuiltScoreStore(const QString& out) {
+    auto score = Connection::open(out + QStringLiteral("/score.dat"), databasePassword());
+    QCOMPARE(score->scalar(QStringLiteral("select count(*) from regid")), 1);
+    QCOMPARE(score->scalar(QStringLiteral("select count(*) from score")), 0);
+    QCOMPARE(rows(*score, QStringLiteral("select Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt, dfdaixt, dfduoxt,"
+                                         " dfpaixt, dfbudxt, dfalixt, QF from regid")),
+             QList<QVariantList>({{75LL, 10LL, 23LL, 10LL, 10LL, 12LL, 1LL, 2.0, 2.0, 1.0, 1.5, 0.1, 0.5}}));
+    QCOMPARE(rows(*score, QStringLiteral("select partialcredit, warnminutes from regid")),
+             QList<QVariantList>({{1.0, 10LL}}));
+    QCOMPARE(rows(*score, QStringLiteral("select TBcolor, DDcolor, DCcolor, ColorTz, ColorSz from regid")),
+             QList<QVariantList>({{0xFFFFFFLL, 0x563412LL, 0xFFFFFFLL, 0LL, -2147483643LL}}));
+    auto regid = score->query(QStringLiteral("select MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ from regid"));
+    const QStringList expected = {QStringLiteral("https://shop.example.invalid/"),
+                                  QStringLiteral("2027年,初级会计职称,,经济法基础,jj"),
+                                  QStringLiteral("Lumora考试软件工作室"),
+                                  QStringLiteral("作者：测试组"),
+                                  QStringLiteral("https://contact.example.invalid/"),
+                                  QStringLiteral("https://space.example.invalid/")};
+    for (int i = 0; i < expected.size(); ++i) {
+        const QString stored = regid->value(i).toString();
+        QVERIFY(stored != expected[i]);
+        QCOMPARE(DecodeVendorText(stored, QLatin1String(kVendorAlphabet)), expected[i]);
+    }
+}
+
+} // namespace
+
 class TestBankTool : public QObject {
     Q_OBJECT
 
@@ -106,28 +137,7 @@ void TestBankTool::buildWritesDecodableStores() {
                                   .arg(table)),
                  0);
 
-    auto score = Connection::open(out + QStringLiteral("/score.dat"), databasePassword());
-    QCOMPARE(score->scalar(QStringLiteral("select count(*) from regid")), 1);
-    QCOMPARE(score->scalar(QStringLiteral("select count(*) from score")), 0);
-    QCOMPARE(rows(*score, QStringLiteral("select Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt, dfdaixt, dfduoxt,"
-                                         " dfpaixt, dfbudxt, dfalixt, QF from regid")),
-             QList<QVariantList>({{75LL, 10LL, 23LL, 10LL, 10LL, 12LL, 1LL, 2.0, 2.0, 1.0, 1.5, 0.1, 0.5}}));
-    QCOMPARE(rows(*score, QStringLiteral("select partialcredit, warnminutes from regid")),
-             QList<QVariantList>({{1.0, 10LL}}));
-    QCOMPARE(rows(*score, QStringLiteral("select TBcolor, DDcolor, DCcolor, ColorTz, ColorSz from regid")),
-             QList<QVariantList>({{0xFFFFFFLL, 0x563412LL, 0xFFFFFFLL, 0LL, -2147483643LL}}));
-    auto regid = score->query(QStringLiteral("select MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ from regid"));
-    const QStringList expected = {QStringLiteral("https://shop.example.invalid/"),
-                                  QStringLiteral("2027年,初级会计职称,,经济法基础,jj"),
-                                  QStringLiteral("Lumora考试软件工作室"),
-                                  QStringLiteral("作者：测试组"),
-                                  QStringLiteral("https://contact.example.invalid/"),
-                                  QStringLiteral("https://space.example.invalid/")};
-    for (int i = 0; i < expected.size(); ++i) {
-        const QString stored = regid->value(i).toString();
-        QVERIFY(stored != expected[i]);
-        QCOMPARE(DecodeVendorText(stored, QLatin1String(kVendorAlphabet)), expected[i]);
-    }
+    checkBuiltScoreStore(out);
 }
 
 void TestBankTool::existingStoresNeedForce_data() {

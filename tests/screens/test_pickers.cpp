@@ -87,6 +87,67 @@ QList<QuestionSpec> historyRows() {
 
 bool shownIn(QWidget* w, QWidget* window) { return w->isVisibleTo(window); }
 
+// A command a picker refuses: the setup that makes it refuse, what it asks
+// of the navigator, and the one message it shows, if any.
+struct RefusalCase {
+    using Setup = std::function<void(Fixture&, QuestionPicker&)>;
+    const char* name;
+    bool paper;
+    Setup setup;
+    std::function<void(QuestionPicker&)> command;
+    QList<Screen> asked;
+    QString title; // of the one message shown, if any
+    QString text;
+};
+
+// Runs one refusal and checks that the picker, the session record and the bank are as they were.
+void checkRefusal(const RefusalCase& c) {
+    const QByteArray where = c.name;
+    QList<QuestionSpec> rows = historyRows();
+    for (QuestionSpec& r : rows)
+        r.th = r.zh;
+    Fixture f(rows);
+    std::unique_ptr<QuestionPicker> picker;
+    if (c.paper)
+        picker = f.open<PaperPicker>();
+    else
+        picker = f.open<ChapterPicker>();
+    picker->chooseEntry(1);
+    picker->chooseFilter(1);
+    f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=3"));
+    c.setup(f, *picker);
+    const QString label = control<Label>(picker.get(), "selectedTotalLabel")->text();
+    const TypeCounts available = picker->available();
+    const int entry = picker->chosenEntry();
+    const SessionState& s = f.state;
+    const QString title = s.paperTitle, chapter = s.chapterLabel, mode = s.practiceMode;
+    const Selection selection = s.selection;
+    const TypeCounts avail = s.available();
+
+    c.command(*picker);
+
+    QVERIFY2(picker->isVisible(), where);
+    QVERIFY2(f.navigator.asked == c.asked, where);
+    if (c.text.isEmpty()) {
+        QVERIFY2(f.fakes.messages.shown.isEmpty(), where);
+    } else {
+        QVERIFY2(f.fakes.messages.shown.size() == 1, where);
+        QVERIFY2(f.fakes.messages.shown[0].text.contains(c.text), where);
+        QVERIFY2(f.fakes.messages.shown[0].title == c.title, where);
+    }
+    QVERIFY2(s.rule(QuestionType::Single).count == 23 && s.rule(QuestionType::Indefinite).count == 12 &&
+                 s.rule(QuestionType::Case).count == 0,
+             where);
+    QVERIFY2(s.plannedCount == 0 && !s.isMockExam, where);
+    QVERIFY2(s.paperTitle == title && s.practiceMode == mode && s.chapterLabel == chapter, where);
+    QVERIFY2(s.selection == selection, where);
+    const TypeCounts availAfter = s.available();
+    QVERIFY2(availAfter == avail, where);
+    QVERIFY2(picker->available() == available && picker->chosenEntry() == entry, where);
+    QVERIFY2(control<Label>(picker.get(), "selectedTotalLabel")->text() == label, where);
+    QVERIFY2(f.bankIds(QStringLiteral("where havesel=1")) == QList<int>{3}, where);
+}
+
 } // namespace
 
 class TestPickers : public QObject {
@@ -254,16 +315,8 @@ private slots:
     // Every refusal and every failed build leaves the picker open, its
     // screen and the session record as they were, and the bank's flags alone.
     void refusalsLeaveThePickerUnchanged() {
-        using Setup = std::function<void(Fixture&, QuestionPicker&)>;
-        struct Case {
-            const char* name;
-            bool paper;
-            Setup setup;
-            std::function<void(QuestionPicker&)> command;
-            QList<Screen> asked;
-            QString title; // of the one message shown, if any
-            QString text;
-        };
+        using Setup = RefusalCase::Setup;
+        using Case = RefusalCase;
         const QString studio = QStringLiteral("工作室");
         const QString fixed = QStringLiteral("Lumora软件工作室");
         const QString zero = QStringLiteral("题目数量不能为零！");
@@ -314,50 +367,9 @@ private slots:
             {"paper practice whose build fails", true, lockFlags, paperPractice, {}, studio, failed},
         };
         for (const Case& c : cases) {
-            const QByteArray where = c.name;
-            QList<QuestionSpec> rows = historyRows();
-            for (QuestionSpec& r : rows)
-                r.th = r.zh;
-            Fixture f(rows);
-            std::unique_ptr<QuestionPicker> picker;
-            if (c.paper)
-                picker = f.open<PaperPicker>();
-            else
-                picker = f.open<ChapterPicker>();
-            picker->chooseEntry(1);
-            picker->chooseFilter(1);
-            f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=3"));
-            c.setup(f, *picker);
-            const QString label = control<Label>(picker.get(), "selectedTotalLabel")->text();
-            const TypeCounts available = picker->available();
-            const int entry = picker->chosenEntry();
-            const SessionState& s = f.state;
-            const QString title = s.paperTitle, chapter = s.chapterLabel, mode = s.practiceMode;
-            const Selection selection = s.selection;
-            const TypeCounts avail = s.available();
-
-            c.command(*picker);
-
-            QVERIFY2(picker->isVisible(), where);
-            QVERIFY2(f.navigator.asked == c.asked, where);
-            if (c.text.isEmpty()) {
-                QVERIFY2(f.fakes.messages.shown.isEmpty(), where);
-            } else {
-                QVERIFY2(f.fakes.messages.shown.size() == 1, where);
-                QVERIFY2(f.fakes.messages.shown[0].text.contains(c.text), where);
-                QVERIFY2(f.fakes.messages.shown[0].title == c.title, where);
-            }
-            QVERIFY2(s.rule(QuestionType::Single).count == 23 && s.rule(QuestionType::Indefinite).count == 12 &&
-                         s.rule(QuestionType::Case).count == 0,
-                     where);
-            QVERIFY2(s.plannedCount == 0 && !s.isMockExam, where);
-            QVERIFY2(s.paperTitle == title && s.practiceMode == mode && s.chapterLabel == chapter, where);
-            QVERIFY2(s.selection == selection, where);
-            const TypeCounts availAfter = s.available();
-            QVERIFY2(availAfter == avail, where);
-            QVERIFY2(picker->available() == available && picker->chosenEntry() == entry, where);
-            QVERIFY2(control<Label>(picker.get(), "selectedTotalLabel")->text() == label, where);
-            QVERIFY2(f.bankIds(QStringLiteral("where havesel=1")) == QList<int>{3}, where);
+            checkRefusal(c);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
