@@ -89,6 +89,19 @@ void CloseScoreDb(SessionState& state) {
     state.scoreDb.reset();
 }
 
+ScoreDbScope::ScoreDbScope(SessionState& state) : state_(state) { OpenScoreDb(state_); }
+
+ScoreDbScope::~ScoreDbScope() {
+    // Closing writes only a settings row left with unsaved edits; a failure
+    // there must not escape a destructor, and the connection goes either way.
+    try {
+        CloseScoreDb(state_);
+    } catch (const StoreError&) {
+        state_.settingsRs.reset();
+        state_.scoreDb.reset();
+    }
+}
+
 void CloseBankDb(SessionState& state) {
     if (state.sessionRs)
         state.sessionRs->close();

@@ -29,6 +29,19 @@ void CloseSettingsRow(SessionState& state);
 void CloseScoreDb(SessionState& state);
 void CloseBankDb(SessionState& state);
 
+// The score store open for one scope, for reading: opened by the constructor,
+// closed when the scope ends, whether it ends normally or by an exception.
+class ScoreDbScope {
+public:
+    explicit ScoreDbScope(SessionState& state);
+    ~ScoreDbScope();
+    ScoreDbScope(const ScoreDbScope&) = delete;
+    ScoreDbScope& operator=(const ScoreDbScope&) = delete;
+
+private:
+    SessionState& state_;
+};
+
 // Tests only: later opens connect read-only, as to a write-protected disk.
 void openStoresReadOnlyForTesting(bool readOnly);
 

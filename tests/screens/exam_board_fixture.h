@@ -5,6 +5,7 @@
 
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
+#include "screenfixture.h"
 #include "testsupport.h"
 #include "windows.h"
 
@@ -21,12 +22,7 @@
 
 namespace quillon::test {
 
-struct ExamFixture {
-    TempProgram program;
-    SessionState state;
-    FakePlatform fakes;
-    RecordingNavigator navigator{state};
-    AppContext ctx{state, fakes.platform, navigator};
+struct ExamFixture : ScreenFixture {
     QWidget resultSheet; // what the board opens at hand-in
     std::unique_ptr<ExamBoard> board;
 

@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "core/stores.h"
 #include "fakeplatform.h"
+#include "screenfixture.h"
 #include "screens/boards/picture_pane.h"
 #include "screens/exam/exam_board.h"
 #include "screens/exam/result_sheet.h"
@@ -107,9 +108,7 @@ struct Exam {
         state.colours.YXcolor = 0x00FFFFC0;
         state.colours.DDcolor = 0x0000FF00;
         for (const Row& r : rows) {
-            // A type no bank holds counts as a case, the last type.
-            const QuestionTypeInfo* type = questionType(r.tx);
-            ++state.typeRules[static_cast<size_t>(type ? type->slot : kTypeCount - 1)].count;
+            countQuestionOfType(state, r.tx);
         }
         state.plannedCount = static_cast<int>(rows.size());
     }

@@ -4,6 +4,7 @@
 
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
+#include "screenfixture.h"
 #include "testsupport.h"
 #include "windows.h"
 
@@ -31,13 +32,7 @@ inline QVariantList storedSettings(const TempProgram& program, int row = 0) {
 
 // A program folder whose settings row holds 75 minutes, 23/10/10/12/0 questions
 // at 2/2/1/2/0 points and no judge penalty, read into the session as a picker does.
-struct Fixture {
-    TempProgram program;
-    SessionState state;
-    FakePlatform fakes;
-    RecordingNavigator navigator{state};
-    AppContext ctx{state, fakes.platform, navigator};
-
+struct Fixture : ScreenFixture {
     Fixture() {
         program.attach(state);
         program.createScoreStore();

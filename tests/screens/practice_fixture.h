@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fakeplatform.h"
+#include "screenfixture.h"
 #include "testsupport.h"
 #include "windows.h"
 
@@ -112,8 +113,7 @@ struct Practice {
                                    r.zsd.isEmpty() ? QVariant() : QVariant(r.zsd), r.pic, r.id});
             if (!r.a.isEmpty())
                 state.bankDb->execute(QStringLiteral("update q set A=? where id=?"), {r.a, r.id});
-            const QuestionTypeInfo* type = questionType(r.tx);
-            ++state.typeRules[static_cast<size_t>(type ? type->slot : kTypeCount - 1)].count;
+            countQuestionOfType(state, r.tx);
         }
         state.bankTable = QStringLiteral("q");
         state.bankShortName = QStringLiteral("基础练习");

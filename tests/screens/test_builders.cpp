@@ -2,6 +2,7 @@
 // they load and the board they name (they open none).
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
+#include "screenfixture.h"
 #include "testsupport.h"
 
 #include "core/store.h"
@@ -17,13 +18,7 @@ using namespace quillon::test;
 
 namespace {
 
-struct Fixture {
-    TempProgram program;
-    SessionState state;
-    FakePlatform fakes;
-    RecordingNavigator navigator{state};
-    AppContext ctx{state, fakes.platform, navigator};
-
+struct Fixture : ScreenFixture {
     explicit Fixture(const QList<QuestionSpec>& rows) {
         program.attach(state);
         program.createBankStore(QStringLiteral("q"));

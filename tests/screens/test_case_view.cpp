@@ -3,6 +3,7 @@
 // size, with the options still on screen.
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
+#include "screenfixture.h"
 #include "testsupport.h"
 
 #include "core/codec.h"
@@ -45,12 +46,7 @@ QString plain(const QString& shown) { return QString(shown).remove(QChar(0x200B)
 
 // A bank of two sub-questions of one case and a question of the same type
 // without a case, opened on a board.
-struct CaseBoard {
-    TempProgram program;
-    SessionState state;
-    FakePlatform fakes;
-    RecordingNavigator navigator{state};
-    AppContext ctx{state, fakes.platform, navigator};
+struct CaseBoard : ScreenFixture {
     std::unique_ptr<QWidget> board;
 
     CaseBoard(const QString& caseMaterial, bool exam) {

@@ -4,6 +4,7 @@
 #include "fakeplatform.h"
 #include "ink.h"
 #include "recordingnavigator.h"
+#include "screenfixture.h"
 #include "testsupport.h"
 #include "windows.h"
 
@@ -27,13 +28,7 @@ using namespace quillon::test;
 
 namespace {
 
-struct Fixture {
-    TempProgram program;
-    SessionState state;
-    FakePlatform fakes;
-    RecordingNavigator navigator{state};
-    AppContext ctx{state, fakes.platform, navigator};
-
+struct Fixture : ScreenFixture {
     Fixture(const QList<QuestionSpec>& rows,
             const QStringList& list = {QStringLiteral("第一章"), QStringLiteral("第二章")}) {
         program.attach(state);

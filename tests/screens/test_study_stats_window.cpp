@@ -2,6 +2,7 @@
 // builds a practice of exactly the listed 考点's questions; and that builder.
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
+#include "screenfixture.h"
 #include "testsupport.h"
 #include "windows.h"
 
@@ -21,13 +22,7 @@ using namespace quillon::test;
 
 namespace {
 
-struct Fixture {
-    TempProgram program;
-    SessionState state;
-    FakePlatform fakes;
-    RecordingNavigator navigator{state};
-    AppContext ctx{state, fakes.platform, navigator};
-
+struct Fixture : ScreenFixture {
     Fixture() {
         program.attach(state);
         state.subjectCode = QStringLiteral("jj");

@@ -3,6 +3,7 @@
 // back by the question pickers.
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
+#include "screenfixture.h"
 #include "testsupport.h"
 #include "windows.h"
 
@@ -19,13 +20,7 @@ using namespace quillon::test;
 namespace {
 
 // A 75-minute mock exam of 23/10/10/12 questions at 2/2/1/2 points, warning at 5 minutes left.
-struct Settings {
-    TempProgram program;
-    SessionState state;
-    FakePlatform fakes;
-    RecordingNavigator navigator{state};
-    AppContext ctx{state, fakes.platform, navigator};
-
+struct Settings : ScreenFixture {
     Settings() {
         program.attach(state);
         program.createScoreStore();

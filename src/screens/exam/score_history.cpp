@@ -58,14 +58,8 @@ ScoreHistory::ScoreHistory(AppContext& ctx, QWidget* owner) : QWidget(owner), ct
     centreOnScreen(this);
 
     studioLabel->setText(s.studioTitle);
-    OpenScoreDb(s);
-    try {
-        fill();
-    } catch (...) {
-        CloseScoreDb(s);
-        throw;
-    }
-    CloseScoreDb(s);
+    const ScoreDbScope scoreDb(s);
+    fill();
 }
 
 void ScoreHistory::fill() {

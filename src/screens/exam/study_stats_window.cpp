@@ -168,14 +168,10 @@ QChartView* StudyStatsWindow::chartPanel(FormBuilder& ui, const QString& name, T
 
 void StudyStatsWindow::load(const BankEntry& bank) {
     SessionState& s = ctx_.state;
-    OpenScoreDb(s);
-    try {
+    {
+        const ScoreDbScope scoreDb(s);
         data_ = StudyStats(*s.bankDb, s.subjectCode).read(bank, *s.scoreDb, ctx_.platform.clock.now());
-    } catch (...) {
-        CloseScoreDb(s);
-        throw;
     }
-    CloseScoreDb(s);
     paintFigures();
 }
 

@@ -181,12 +181,10 @@ void QuestionPicker::readExamSettings() {
         auto points = [&](const char* name) { return roundedScore(rs.value(QString::fromLatin1(name)).toDouble()); };
         const int minutes = whole("Tt");
         const int submitAfter = whole("Tj");
-        std::array<TypeRule, kTypeCount> rules{};
+        std::array<TypeRule, kTypeCount> rules = s.typeRules;
         for (const QuestionTypeInfo& t : kQuestionTypes) {
-            TypeRule& rule = rules[static_cast<size_t>(t.slot)];
-            rule.count = whole(t.countColumn);
-            rule.points = points(t.pointsColumn);
-            rule.available = s.typeRules[static_cast<size_t>(t.slot)].available;
+            rules[static_cast<size_t>(t.slot)].count = whole(t.countColumn);
+            rules[static_cast<size_t>(t.slot)].points = points(t.pointsColumn);
         }
         const double penalty = points("QF");
         // A store without the column predates partial credit; the upgrade adds it, so this is a guard only.
