@@ -4,6 +4,7 @@
 #include "bank_manifest.h"
 #include "bank_paths.h"
 #include "bank_similar.h"
+#include "bank_syllabus.h"
 #include "bank_text.h"
 #include "core/codec.h"
 #include "core/settings.h"
@@ -250,7 +251,25 @@ struct RowReader {
     QString key; // the text codec's key; empty when it is not usable
     IdCounter ids;
     LookAlikeMapper mapper;
+    const PointIndex* points = nullptr; // the syllabus map, when the source has one
 };
+
+// With a syllabus map, a row names its 考点 by the map's text or bare id and
+// keeps the map's text.
+void resolvePoint(const PointIndex* points, BankQuestion& q, QStringList& reasons) {
+    if (!points)
+        return;
+    const SyllabusPoint* p = points->find(q.point);
+    if (!p) {
+        reasons << bilingual(QStringLiteral("考点 ") + quoted(q.point) + QStringLiteral(" 不在考点表 syllabus.csv 中"),
+                             QStringLiteral("point ") + quoted(q.point) +
+                                 QStringLiteral(" is not in syllabus.csv (write its text or its id, e.g. ") +
+                                 points->exampleId() + u')');
+        return;
+    }
+    q.point = p->text;
+    q.pointId = p->id;
+}
 
 // The texts of a row with look-alikes replaced, each checked against code page 936.
 void readTexts(const CsvRecord& rec, const std::array<int, ColumnCount>& column, RowReader& reader, BankQuestion& q,
@@ -306,6 +325,7 @@ BankQuestion readRow(const BankDefinition& bank, const CsvRecord& rec, const std
         q.type = *type;
 
     readTexts(rec, column, reader, q, reasons);
+    resolvePoint(reader.points, q, reasons);
     if (q.question.trimmed().isEmpty())
         reasons << QStringLiteral("the question text is empty");
     if (q.type != 0)
@@ -319,8 +339,8 @@ BankQuestion readRow(const BankDefinition& bank, const CsvRecord& rec, const std
     return q;
 }
 
-void readBankCsv(const QString& srcDir, const QString& key, const QString& bankPath, BankDefinition& bank,
-                 BankSource& src, QList<BankProblem>& problems) {
+void readBankCsv(const QString& srcDir, const QString& key, const PointIndex* points, const QString& bankPath,
+                 BankDefinition& bank, BankSource& src, QList<BankProblem>& problems) {
     const auto records = readCsvFile(srcDir, bankPath, bank, src, problems);
     if (!records)
         return;
@@ -328,7 +348,7 @@ void readBankCsv(const QString& srcDir, const QString& key, const QString& bankP
     if (!column)
         return;
     const CsvRecord& header = records->first();
-    RowReader reader{srcDir, key, {}, {}};
+    RowReader reader{srcDir, key, {}, {}, points};
     CaseTracker cases;
     for (qsizetype r = 1; r < records->size(); ++r) {
         const CsvRecord& rec = (*records)[r];
@@ -394,9 +414,12 @@ BankSource readSources(const QString& srcDir, QList<BankProblem>& problems) {
     } catch (const StoreError& keyError) {
         problems << BankProblem{QStringLiteral("QUILLON_TEXT_KEY"), keyError.message()};
     }
+    readSyllabus(srcDir, src, problems);
+    const PointIndex points(src.syllabus);
     for (qsizetype b = 0; b < src.banks.size(); ++b)
         if (csvReady[b])
-            readBankCsv(srcDir, key, QStringLiteral("banks[%1]").arg(b), src.banks[b], src, problems);
+            readBankCsv(srcDir, key, src.hasSyllabus ? &points : nullptr, QStringLiteral("banks[%1]").arg(b),
+                        src.banks[b], src, problems);
     src.warnings = nearDuplicates(src);
     return src;
 }

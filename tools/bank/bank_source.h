@@ -34,10 +34,29 @@ struct BankQuestion {
     std::array<QString, 5> options; // A..E
     QString answer;                 // letters, e.g. "ABD"
     QString explanation;
-    QString point;       // knowledge point
+    QString point;       // knowledge point (考点): with a syllabus map, the map's text for the row's 考点
+    QString pointId;     // the 考点's id in the syllabus map; empty without a map
     QString picture;     // path relative to the source folder; empty for none
     QString picturePath; // the picture's real path, checked to lie inside the source folder
     QString caseKey;     // rows of one chapter or paper with the same key form a case; empty for none
+};
+
+// One 考点 of a subject's syllabus map (syllabus.csv).
+struct SyllabusPoint {
+    int line = 0;          // line of syllabus.csv
+    int chapter = 0;       // 1-based index into the chapter bank's lists
+    QString id;            // "<subject code><chapter>.<two digits>", e.g. "sw2.07"
+    QString text;          // what the learner sees; stored in `zsd`
+    bool computed = false; // the exam computes figures on this 考点
+    QString note;
+};
+
+// A paper's band of points for one chapter (blueprint.csv).
+struct BlueprintBand {
+    int line = 0;
+    int chapter = 0;
+    double minPoints = 0;
+    double maxPoints = 0;
 };
 
 struct BankDefinition {
@@ -75,6 +94,10 @@ struct BankSource {
     ManifestExamSettings exam;
     BoardColours colours;
     QList<BankDefinition> banks;
+    // The syllabus map and the papers' blueprint, when the folder has them.
+    bool hasSyllabus = false;
+    QList<SyllabusPoint> syllabus;
+    QList<BlueprintBand> blueprint;
     // What reading did besides finding problems: the encoding of each CSV file
     // and the look-alike characters replaced.
     QStringList notes;

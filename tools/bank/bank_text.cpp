@@ -175,6 +175,14 @@ QStringList LookAlikeMapper::summary() const {
     return lines;
 }
 
+QString halfWidthDigits(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'０' && c <= u'９')
+            c = QChar(u'0' + (c.unicode() - u'０'));
+    return out;
+}
+
 std::optional<QString> firstUnrepresentable(const QString& text) {
     if (toCodePage936(text))
         return std::nullopt;

@@ -51,6 +51,9 @@ private:
     QMap<char16_t, int> counts_;
 };
 
+// Full-width digits (０-９), as a Chinese input method types them, as ASCII digits.
+QString halfWidthDigits(const QString& text);
+
 // nullopt when the text fits code page 936; otherwise the first character that
 // does not, as "'X' (U+XXXX) at position N", N counting characters from 1.
 std::optional<QString> firstUnrepresentable(const QString& text);

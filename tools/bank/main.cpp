@@ -3,6 +3,7 @@
 // source folders.
 #include "bank_build.h"
 #include "bank_export.h"
+#include "bank_report.h"
 #include "bank_source.h"
 #include "bank_subjects.h"
 
@@ -120,6 +121,13 @@ int check(const QStringList& srcDirs) {
             << (source.banks.size() == 1 ? " bank" : " banks") << ", no problems\n";
         for (const auto& bank : source.banks)
             out << "  " << bank.table << " (" << bank.caption << "): " << bank.questions.size() << " questions\n";
+    }
+    // The content report: coverage, key balance, papers; its doubts are warnings.
+    for (const auto& source : sources) {
+        const quillon::ContentReport content = quillon::contentReport(source);
+        out << content.lines.join(u'\n') << '\n';
+        out.flush();
+        print({}, content.warnings);
     }
     return kExitOk;
 }
