@@ -60,7 +60,7 @@ PracticeSession::Mark PracticeSession::answer(const QString& code) {
     s_.currentPos = rs.absolutePosition();
     s_.alreadyAnswered = !s_.givenAnswers[s_.currentPos].isEmpty();
     s_.givenAnswers[s_.currentPos] = code;
-    mark.right = code == s_.correctAnswers[s_.currentPos];
+    mark.right = isRightAnswer(code, s_.correctAnswers[s_.currentPos]);
     mark.first = !s_.alreadyAnswered;
     if (!mark.first)
         return mark;

@@ -28,12 +28,14 @@ QString scoreText(double value) {
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
+bool isRightAnswer(const QString& given, const QString& key) { return !given.isEmpty() && given == key; }
+
 int FirstCorrectRate(const SessionState& state) {
     if (state.questionCount <= 0)
         return 0;
     int right = 0;
     for (int i = 1; i <= state.questionCount; ++i)
-        if (state.correctAnswers[i] == state.givenAnswers[i])
+        if (isRightAnswer(state.givenAnswers[i], state.correctAnswers[i]))
             ++right;
     return percentOf(right, state.questionCount);
 }
@@ -63,7 +65,7 @@ int typeAt(const SessionState& s, int pos) {
 bool isPartlyRight(int tx, const QString& given, const QString& key) {
     if (tx != static_cast<int>(QuestionType::Multiple) && tx != static_cast<int>(QuestionType::Indefinite))
         return false;
-    if (given.isEmpty() || given == key)
+    if (given.isEmpty() || key.isEmpty() || given == key)
         return false;
     for (const QChar option : given)
         if (!key.contains(option))
@@ -72,7 +74,7 @@ bool isPartlyRight(int tx, const QString& given, const QString& key) {
 }
 
 double answerPoints(int tx, const QString& given, const QString& key, double points, double partialCredit) {
-    if (given == key)
+    if (isRightAnswer(given, key))
         return points;
     if (partialCredit > 0 && isPartlyRight(tx, given, key))
         return std::min(partialCredit * static_cast<double>(given.size()), points);
@@ -93,7 +95,7 @@ double ExamScore(const SessionState& state) {
     double judge = 0;
     for (int pos = 1; pos <= positions; ++pos) {
         const int tx = typeAt(state, pos);
-        const bool right = state.givenAnswers[pos] == state.correctAnswers[pos];
+        const bool right = isRightAnswer(state.givenAnswers[pos], state.correctAnswers[pos]);
         if (tx != static_cast<int>(QuestionType::Judge))
             total += answerPoints(tx, state.givenAnswers[pos], state.correctAnswers[pos], pointsPerQuestion(state, tx),
                                   state.partialCredit);
@@ -116,7 +118,7 @@ void UpdateHistoryCounters(SessionState& state) {
             if (!given.isEmpty()) {
                 rs.setValue(QStringLiteral("selnum"), rs.value(QStringLiteral("selnum")).toDouble() + 1);
                 ++answered;
-                const bool right = given == state.correctAnswers[i];
+                const bool right = isRightAnswer(given, state.correctAnswers[i]);
                 if (right)
                     rs.setValue(QStringLiteral("rightnum"), rs.value(QStringLiteral("rightnum")).toDouble() + 1);
                 moveInBook(rs, right);

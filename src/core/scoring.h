@@ -35,6 +35,10 @@ double pointsPerQuestion(const SessionState& state, int tx);
 // judge points floored at zero. The sum is rounded once, to hundredths.
 double ExamScore(const SessionState& state);
 
+// True when the given answer matches the key. An empty answer is never right,
+// not even against an empty key (a damaged or separator-only key in the store).
+bool isRightAnswer(const QString& given, const QString& key);
+
 // Points of one answer to a question of type `tx` worth `points`, without the
 // judge penalty: full points when it equals the key, the partial credit of an
 // incomplete multiple or indefinite answer, otherwise 0.

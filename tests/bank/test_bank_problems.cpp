@@ -79,6 +79,12 @@ void TestBankProblems::rowProblems_data() {
                                               << 2 << "at least two answer letters";
     QTest::newRow("judge answer C") << jc << h + "3,1,,题干,对,错,其他,,,C,,,\n" << 2 << "answer A or B";
     QTest::newRow("judge answer AB") << jc << h + "3,1,,题干,对,错,,,,AB,,,\n" << 2 << "answer A or B";
+    QTest::newRow("indefinite answer of separators only") << jc << h + "5,1,,题干,甲,乙,丙,丁,,、,,,\n"
+                                                          << 2 << "answer '、' holds no letter";
+    QTest::newRow("self-assessed answer of separators only") << jc << h + "6,1,,计算,会做,不会,,,,\"，;\",,,\n"
+                                                             << 2 << "holds no letter";
+    QTest::newRow("judge check mark") << jc << h + "3,1,,题干,正确,错误,,,,✓,,,\n" << 0 << "";
+    QTest::newRow("judge ballot x") << jc << h + "3,1,,题干,正确,错误,,,,✗,,,\n" << 0 << "";
     QTest::newRow("empty answer") << jc << h + "5,1,,题干,甲,乙,丙,丁,,,,,\n" << 2 << "answer is empty";
     QTest::newRow("empty question") << jc << h + g + "1,1,,\"  \",甲,乙,丙,丁,,A,,,\n" << 3 << "question text is empty";
 
@@ -164,6 +170,8 @@ void TestBankProblems::rowProblems_data() {
     QTest::newRow("case across two chapters")
         << jc << ch + "5,1,,（1）问,甲,乙,,,,A,,,,X\n5,2,,（2）问,甲,乙,,,,B,,,,X\n"
         << 3 << "case 'X' spans two chapters";
+    QTest::newRow("case of two types") << jc << ch + "5,1,,（1）问,甲,乙,,,,A,,,,X\n1,1,,（2）问,甲,乙,,,,B,,,,X\n"
+                                       << 3 << "the rows of case 'X' must be of one type: line 2 is type 5";
     QTest::newRow("case rows apart")
         << mn << ch + "5,,1,（1）问,甲,乙,,,,A,,,,X\n5,,1,另一案例,甲,乙,,,,A,,,,Y\n5,,1,（2）问,甲,乙,,,,B,,,,X\n"
         << 4 << "the rows of case 'X' must stand together (its first row is on line 2)";

@@ -56,6 +56,9 @@ void TestBankSubjects::foldersThatCollideAreRefused_data() {
                                        << QStringLiteral("subject.code 'jj' is also the subject of ");
     QTest::newRow("shared question table") << QStringLiteral("banks/0/table") << QStringLiteral("jjmn")
                                            << QStringLiteral("banks[0].table 'jjmn' is also used by ");
+    QTest::newRow("a table named like another subject's index")
+        << QStringLiteral("banks/0/table") << QStringLiteral("jjjc_by_type")
+        << QStringLiteral("banks[0].table 'jjjc_by_type' is also used by ");
     QTest::newRow("shared chapter list") << QStringLiteral("banks/0/listKey") << QStringLiteral("jjjc")
                                          << QStringLiteral("banks[0].listKey 'jjjc' is also used by ");
 }
@@ -78,7 +81,7 @@ void TestBankSubjects::foldersThatCollideAreRefused() {
     const auto problems = buildStores(QStringList{fixtureDir(), second}, out, false);
     QCOMPARE(problems.size(), 1);
     QVERIFY2(problems.front().where.endsWith(QStringLiteral("manifest.json")), qPrintable(problems.front().where));
-    QVERIFY2(problems.front().reason.startsWith(reason), qPrintable(problems.front().reason));
+    QVERIFY2(problems.front().reason.contains(reason), qPrintable(problems.front().reason));
     QVERIFY(!QFileInfo::exists(out));
 }
 

@@ -112,7 +112,26 @@ private slots:
         SessionState s;
         setAnswers(s, {QStringLiteral("13"), QString(), QStringLiteral("2")},
                    {QStringLiteral("31"), QStringLiteral("."), QStringLiteral("2 ")});
-        QCOMPARE(FirstCorrectRate(s), 33); // only the empty code against no answer counts as right
+        QCOMPARE(FirstCorrectRate(s), 0);
+    }
+
+    // A key the store holds empty (a damaged row) is never matched by a blank answer.
+    void emptyAnswersAreNeverRight() {
+        SessionState s;
+        setAnswers(s, {QString(), QString(), QString()},
+                   {QStringLiteral("."), QStringLiteral("."), QStringLiteral(".")});
+        s.rule(QuestionType::Single).count = 1;
+        s.rule(QuestionType::Judge).count = 1;
+        s.rule(QuestionType::Indefinite).count = 1;
+        s.rule(QuestionType::Single).points = 2;
+        s.rule(QuestionType::Judge).points = 1;
+        s.rule(QuestionType::Indefinite).points = 2;
+        s.partialCredit = 0.5;
+        s.isMockExam = true;
+        QCOMPARE(FirstCorrectRate(s), 0);
+        QCOMPARE(ExamScore(s), 0.0);
+        QCOMPARE(answerPoints(5, QString(), QString(), 2, 0.5), 0.0);
+        QVERIFY(!earnsPartialCreditAt(s, 3));
     }
 
     void examScore_data() {

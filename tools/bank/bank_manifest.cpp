@@ -263,8 +263,7 @@ public:
     // Takes a question table and the indexes named after it; the reason when one of them is taken already.
     QString take(const QString& table, const QString& path) {
         const QString lower = table.toLower();
-        const QStringList names{lower, lower + QStringLiteral("_by_type"), lower + QStringLiteral("_by_paper"),
-                                lower + QStringLiteral("_by_flag"), lower + QStringLiteral("_by_case")};
+        const QStringList names = tableAndIndexNames(table);
         for (const QString& name : names) {
             if (!used_.contains(name))
                 continue;
@@ -357,6 +356,12 @@ void readProduct(ManifestReader& m, const QJsonValue& product, BankSource& src) 
 }
 
 } // namespace
+
+QStringList tableAndIndexNames(const QString& table) {
+    const QString lower = table.toLower();
+    return {lower, lower + QStringLiteral("_by_type"), lower + QStringLiteral("_by_paper"),
+            lower + QStringLiteral("_by_flag"), lower + QStringLiteral("_by_case")};
+}
 
 void readManifest(const QJsonObject& root, BankSource& src, QList<BankProblem>& problems, QList<bool>& csvReady) {
     ManifestReader m(problems);

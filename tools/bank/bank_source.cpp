@@ -100,6 +100,12 @@ QString readAnswer(const QString& field, int type, const std::array<QString, 5>&
         return {};
     }
     const QString& answer = normal.letters;
+    if (answer.isEmpty()) {
+        reasons << bilingual(QStringLiteral("答案 ") + quoted(text) + QStringLiteral(" 中没有选项字母"),
+                             QStringLiteral("answer ") + quoted(text) +
+                                 QStringLiteral(" holds no letter; every question needs at least one"));
+        return {};
+    }
     if (type == static_cast<int>(QuestionType::Judge) && answer != u"A" && answer != u"B")
         reasons << QStringLiteral("a judge question (type 3) takes the answer A or B");
     else if (type == static_cast<int>(QuestionType::Single) && answer.size() != 1)
@@ -214,25 +220,41 @@ private:
     int largest_ = 0;
 };
 
-// Cases: the rows of one case stand together and in one chapter or paper.
+// Cases: the rows of one case stand together, in one chapter or paper, and
+// are of one type, so that every session keeps them whole.
 class CaseTracker {
 public:
-    void take(const QString& key, int record, int line, int list, const QString& what, QStringList& reasons) {
+    void take(const BankQuestion& q, int record, int list, const QString& what, QStringList& reasons) {
+        const QString& key = q.caseKey;
         if (key.isEmpty())
             return;
         const auto it = cases_.find(key);
         if (it == cases_.end()) {
-            cases_.insert(key, {line, record, list});
+            cases_.insert(key, {q.line, record, list, q.type});
             return;
         }
+        const QString first = QString::number(it->firstLine);
         if (it->list != list)
-            reasons << QStringLiteral("case ") + quoted(key) + QStringLiteral(" spans two ") + what +
-                           QStringLiteral("s (its first row is on line ") + QString::number(it->firstLine) +
-                           QStringLiteral(")");
+            reasons << bilingual(QStringLiteral("案例 ") + quoted(key) + QStringLiteral(" 跨了两个") +
+                                     (what == u"paper" ? QStringLiteral("试卷") : QStringLiteral("章")) +
+                                     QStringLiteral("（其第一题在第 ") + first + QStringLiteral(" 行）"),
+                                 QStringLiteral("case ") + quoted(key) + QStringLiteral(" spans two ") + what +
+                                     QStringLiteral("s (its first row is on line ") + first + u')');
         else if (it->lastRecord != record - 1)
-            reasons << QStringLiteral("the rows of case ") + quoted(key) +
-                           QStringLiteral(" must stand together (its first row is on line ") +
-                           QString::number(it->firstLine) + QStringLiteral(")");
+            reasons << bilingual(QStringLiteral("案例 ") + quoted(key) +
+                                     QStringLiteral(" 的各题必须相连（其第一题在第 ") + first + QStringLiteral(" 行）"),
+                                 QStringLiteral("the rows of case ") + quoted(key) +
+                                     QStringLiteral(" must stand together (its first row is on line ") + first + u')');
+        else if (q.type != 0 && it->type != 0 && q.type != it->type)
+            reasons << bilingual(QStringLiteral("案例 %1 的各题题型必须相同：第 %2 行为题型 %3，此行为题型 %4")
+                                     .arg(quoted(key), first)
+                                     .arg(it->type)
+                                     .arg(q.type),
+                                 QStringLiteral("the rows of case %1 must be of one type: line %2 is type %3, this "
+                                                "row type %4")
+                                     .arg(quoted(key), first)
+                                     .arg(it->type)
+                                     .arg(q.type));
         it->lastRecord = record;
     }
 
@@ -241,6 +263,7 @@ private:
         int firstLine;
         int lastRecord;
         int list;
+        int type;
     };
     QHash<QString, Seen> cases_;
 };
@@ -366,7 +389,7 @@ void readBankCsv(const QString& srcDir, const QString& key, const PointIndex* po
         }
         QStringList reasons;
         const BankQuestion q = readRow(bank, rec, *column, reader, reasons);
-        cases.take(q.caseKey, static_cast<int>(r), rec.line, bank.byPapers ? q.paper : q.chapter,
+        cases.take(q, static_cast<int>(r), bank.byPapers ? q.paper : q.chapter,
                    bank.byPapers ? QStringLiteral("paper") : QStringLiteral("chapter"), reasons);
         for (const QString& reason : reasons)
             problems << BankProblem{where, reason};

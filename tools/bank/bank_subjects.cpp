@@ -1,13 +1,14 @@
 #include "bank_subjects.h"
 
+#include "bank_manifest.h"
+#include "bank_syllabus.h"
+
 #include <QDir>
 #include <QHash>
 
 namespace quillon {
 
 namespace {
-
-QString quoted(const QString& s) { return u'\'' + s + u'\''; }
 
 // The names every subject's banks take in the shared stores, so that two
 // subjects never write into one table or one chapter list. SQLite compares
@@ -52,9 +53,21 @@ void checkTogether(const QList<BankSource>& sources, const QStringList& srcDirs,
         for (qsizetype b = 0; b < src.banks.size(); ++b) {
             const BankDefinition& bank = src.banks[b];
             const QString path = QStringLiteral("banks[%1]").arg(b);
-            if (const QString other = tables.take(bank.table, folder); !other.isEmpty())
-                problems << BankProblem{where, path + QStringLiteral(".table ") + quoted(bank.table) +
-                                                   QStringLiteral(" is also used by ") + other};
+            // The table and its indexes share one name space with every other subject's.
+            for (const QString& name : tableAndIndexNames(bank.table)) {
+                const QString other = tables.take(name, folder);
+                if (other.isEmpty())
+                    continue;
+                const QString what =
+                    name == bank.table.toLower() ? QString() : QStringLiteral(" (its index ") + quoted(name) + u')';
+                problems << BankProblem{where, bilingual(path + QStringLiteral(".table ") + quoted(bank.table) + what +
+                                                             QStringLiteral(" 与 ") + other +
+                                                             QStringLiteral(" 的表名或索引名冲突"),
+                                                         path + QStringLiteral(".table ") + quoted(bank.table) + what +
+                                                             QStringLiteral(" is also used by ") + other +
+                                                             QStringLiteral(" (as a table or index name)"))};
+                break;
+            }
             if (const QString other = listKeys.take(bank.listKey, folder); !other.isEmpty())
                 problems << BankProblem{where, path + QStringLiteral(".listKey ") + quoted(bank.listKey) +
                                                    QStringLiteral(" is also used by ") + other};

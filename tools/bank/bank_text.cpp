@@ -47,8 +47,8 @@ QString shownChar(char32_t c) {
     return u'\'' + QString::fromUcs4(&c, 1) + QStringLiteral("' (U+") + hex + u')';
 }
 
-const char16_t* const kJudgeRight[] = {u"√", u"对", u"正确"};
-const char16_t* const kJudgeWrong[] = {u"×", u"错", u"错误"};
+const char16_t* const kJudgeRight[] = {u"√", u"对", u"正确", u"✓", u"✔"};
+const char16_t* const kJudgeWrong[] = {u"×", u"错", u"错误", u"✕", u"✖", u"✗", u"✘"};
 
 } // namespace
 

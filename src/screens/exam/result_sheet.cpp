@@ -91,8 +91,8 @@ void ResultSheet::fill() {
     questionList->clear();
     for (int i = 1; i <= s.questionCount; ++i) {
         // Unanswered questions count as wrong, like any other mismatch.
-        const bool right =
-            s.givenAnswers.contains(i) && s.correctAnswers.contains(i) && s.givenAnswers[i] == s.correctAnswers[i];
+        const bool right = s.givenAnswers.contains(i) && s.correctAnswers.contains(i) &&
+                           isRightAnswer(s.givenAnswers[i], s.correctAnswers[i]);
         // 半: a partly right answer that earned partial credit, neither right nor wrong.
         const QString sign = right                        ? QStringLiteral("√")
                              : earnsPartialCreditAt(s, i) ? QStringLiteral("半")
