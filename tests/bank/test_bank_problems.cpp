@@ -142,6 +142,11 @@ void TestBankProblems::rowProblems_data() {
         << 3 << "exactly one answer letter";
     QTest::newRow("utf-8 mixed with gbk") << jc << h + g + "1,1,,\xB2\xE2\xCA\xD4,甲,乙,丙,丁,,A,,,\n"
                                           << 3 << "not valid UTF-8";
+    QTest::newRow("mixed encodings with CR line ends")
+        << jc << QByteArray(h + g + "1,1,,\xB2\xE2\xCA\xD4,甲,乙,丙,丁,,A,,,\n").replace('\n', '\r') << 3
+        << "not valid UTF-8, though line 2 is UTF-8";
+    QTest::newRow("GBK first, UTF-8 later")
+        << jc << h + "1,1,,\xB2\xE2\xCA\xD4,a,b,c,d,,A,,,\n" + g << 3 << "UTF-8, though line 2 is GB18030";
     QTest::newRow("neither utf-8 nor gb18030") << jc << h + "1,1,,\x80\xFF,a,b,c,d,,A,,,\n" << 2 << "nor GB18030";
     QTest::newRow("empty file") << jc << QByteArray() << 1 << "header row is missing";
     QTest::newRow("unknown column") << jc << QByteArray("type,chapter,question,answer,hint\n") << 1

@@ -15,6 +15,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,8 @@ class TestBankSources : public QObject {
 private slots:
     void encodingIsDetected_data();
     void encodingIsDetected();
+    void encodingIsDecidedByItsText_data();
+    void encodingIsDecidedByItsText();
     void answerForms_data();
     void answerForms();
     void lookAlikeTableMapsOnlyWhatCodePage936Lacks();
@@ -90,6 +93,40 @@ void TestBankSources::encodingIsDetected() {
     QCOMPARE(q.question, QStringLiteral("会计凭证属于会计档案吗？"));
     QCOMPARE(q.explanation, QStringLiteral("凭证属于会计档案。"));
     QCOMPARE(q.point, QStringLiteral("会计档案")); // no CR left from the line end
+}
+
+void TestBankSources::encodingIsDecidedByItsText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("question");
+    // Every character's GBK bytes here also form UTF-8 (as Greek, Hebrew, Cyrillic ...).
+    const QString chinese = QStringLiteral("学习委员");
+    const QByteArray gbk = toGb18030(QString::fromUtf8(kHeader + "1,1,,学习委员,x,y,,,,A,实习,原图,\n"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString asUtf8 = utf8.decode(gbk);
+    QVERIFY(!utf8.hasError());
+    QTest::newRow("GBK that is also valid UTF-8") << gbk << "GB18030 (its bytes also form UTF-8" << chinese;
+    QTest::newRow("a byte order mark before GBK")
+        << "\xEF\xBB\xBF" + toGb18030(QString::fromUtf8(kHeader + "1,1,,会计凭证,x,y,,,,A,,,\n"))
+        << "GB18030 (after a UTF-8 byte order mark" << QStringLiteral("会计凭证");
+    QTest::newRow("UTF-8 Chinese stays UTF-8") << kHeader + "1,1,,学习委员,x,y,,,,A,实习,原图,\n"
+                                               << "UTF-8" << chinese;
+}
+
+void TestBankSources::encodingIsDecidedByItsText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QString, question);
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    writeFile(src + QStringLiteral("/jjjc.csv"), bytes);
+    QList<BankProblem> problems;
+    const BankSource source = readSources(src, problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
+    QVERIFY2(source.notes.filter(QStringLiteral("jjjc.csv: ") + encoding).size() == 1,
+             qPrintable(source.notes.join(u'\n')));
+    QCOMPARE(source.banks[0].questions.size(), 1);
+    QCOMPARE(source.banks[0].questions[0].question, question);
 }
 
 void TestBankSources::answerForms_data() {

@@ -135,11 +135,11 @@ std::optional<QList<CsvRecord>> readCsvFile(const QString& srcDir, const QString
         return std::nullopt;
     }
     int badLine = 1;
-    const auto decoded = decodeSource(f.readAll(), &badLine);
+    QString why;
+    const auto decoded = decodeSource(f.readAll(), &badLine, &why);
     if (!decoded) {
         problems << BankProblem{lineOf(shown, badLine),
-                                QStringLiteral("not valid UTF-8, nor GB18030 (GBK) text; a file must use one of them "
-                                               "throughout")};
+                                bilingual(QStringLiteral("编码有误：文件须全部为 UTF-8 或全部为 GB18030（GBK）"), why)};
         return std::nullopt;
     }
     src.notes << shown + QStringLiteral(": ") + decoded->encoding;

@@ -73,38 +73,107 @@ QByteArray toGb18030(const QString& text) {
     return iconvConvert(text.toUtf8(), "GB18030", "UTF-8").value_or(QByteArray());
 }
 
-std::optional<DecodedSource> decodeSource(const QByteArray& bytes, int* badLine) {
-    if (isUtf8(bytes)) {
-        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-        return DecodedSource{QString::fromUtf8(bytes.mid(bom ? 3 : 0)),
-                             bom ? QStringLiteral("UTF-8 with BOM") : QStringLiteral("UTF-8")};
+namespace {
+
+// The physical lines of a file as the CSV reader counts them: LF, CRLF and a
+// lone CR each end one. GB18030 never uses CR or LF inside a character.
+QList<QByteArray> physicalLines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r')
+            continue;
+        lines << bytes.mid(start, i - start);
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
-    // A file with UTF-8 Chinese on some lines and other bytes on others mixes
-    // encodings; read as GB18030 its UTF-8 lines would turn into other text.
-    const QList<QByteArray> lines = bytes.split('\n');
-    int firstBad = 0;
-    bool utf8Evidence = false;
+    lines << bytes.mid(start);
+    return lines;
+}
+
+bool hasHighBytes(const QByteArray& bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
+// How much of the non-ASCII text reads as Chinese: CJK ideographs, CJK
+// punctuation and full-width forms, from 0 to 1.
+double chineseShare(const QString& text) {
+    int other = 0;
+    int chinese = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            continue;
+        if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x3000 && u <= 0x303F) ||
+            (u >= 0xFF00 && u <= 0xFFEF) || u == 0x201C || u == 0x201D || u == 0x2018 || u == 0x2019 || u == 0x2026 ||
+            u == 0x2014 || u == 0x00D7 || u == 0x221A || u == 0x00B7)
+            ++chinese;
+        else
+            ++other;
+    }
+    return chinese + other == 0 ? 1.0 : static_cast<double>(chinese) / (chinese + other);
+}
+
+// A UTF-8 line that is plainly Chinese text, not GB18030 bytes that happen to
+// form valid UTF-8.
+bool isChineseUtf8(const QByteArray& line) {
+    return hasHighBytes(line) && isUtf8(line) && chineseShare(QString::fromUtf8(line)) >= 0.5;
+}
+
+} // namespace
+
+std::optional<DecodedSource> decodeSource(const QByteArray& bytes, int* badLine, QString* reason) {
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArray body = bom ? bytes.mid(3) : bytes;
+    if (isUtf8(body)) {
+        const QString text = QString::fromUtf8(body);
+        // GB18030 bytes can form valid UTF-8 that reads as Greek or Cyrillic:
+        // without a byte order mark, the reading that gives Chinese text wins.
+        if (!bom && hasHighBytes(body) && chineseShare(text) < 0.5) {
+            if (const auto gb = fromGb18030(body); gb && chineseShare(*gb) > 0.9)
+                return DecodedSource{*gb, QStringLiteral("GB18030 (its bytes also form UTF-8, which would not read as "
+                                                         "Chinese)")};
+        }
+        return DecodedSource{text, bom ? QStringLiteral("UTF-8 with BOM") : QStringLiteral("UTF-8")};
+    }
+    // The first line with Chinese text sets the file's encoding; a later line
+    // in the other one mixes encodings.
+    const QList<QByteArray> lines = physicalLines(body);
+    int firstUtf8 = 0;
+    int firstOther = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!isUtf8(lines[i])) {
-            if (firstBad == 0)
-                firstBad = static_cast<int>(i) + 1;
-        } else if (std::count_if(lines[i].begin(), lines[i].end(), [](char c) { return c & 0x80; }) >= 6) {
-            utf8Evidence = true;
+        if (!hasHighBytes(lines[i]))
+            continue;
+        int& first = isChineseUtf8(lines[i]) ? firstUtf8 : firstOther;
+        if (first == 0)
+            first = static_cast<int>(i) + 1;
+        if (firstUtf8 > 0 && firstOther > 0)
+            break;
+    }
+    if (firstUtf8 > 0 && firstOther > 0) {
+        const bool utf8First = firstUtf8 < firstOther;
+        if (badLine)
+            *badLine = std::max(firstUtf8, firstOther);
+        if (reason)
+            *reason = utf8First ? QStringLiteral("not valid UTF-8, though line %1 is UTF-8: the file mixes encodings")
+                                      .arg(firstUtf8)
+                                : QStringLiteral("UTF-8, though line %1 is GB18030 (GBK): the file mixes encodings")
+                                      .arg(firstOther);
+        return std::nullopt;
+    }
+    if (auto text = fromGb18030(body))
+        return DecodedSource{*text, bom ? QStringLiteral("GB18030 (after a UTF-8 byte order mark, which was ignored)")
+                                        : QStringLiteral("GB18030")};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!fromGb18030(lines[i])) {
+            if (badLine)
+                *badLine = static_cast<int>(i) + 1;
+            break;
         }
     }
-    if (!utf8Evidence) {
-        if (auto text = fromGb18030(bytes))
-            return DecodedSource{*text, QStringLiteral("GB18030")};
-    }
-    if (badLine) {
-        *badLine = firstBad;
-        if (!utf8Evidence)
-            for (qsizetype i = 0; i < lines.size(); ++i)
-                if (!fromGb18030(lines[i])) {
-                    *badLine = static_cast<int>(i) + 1;
-                    break;
-                }
-    }
+    if (reason)
+        *reason = QStringLiteral("not valid UTF-8, nor GB18030 (GBK) text; a file must use one of them throughout");
     return std::nullopt;
 }
 

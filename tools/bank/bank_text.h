@@ -15,15 +15,18 @@ namespace quillon {
 
 struct DecodedSource {
     QString text;     // without a byte order mark
-    QString encoding; // "UTF-8", "UTF-8 with BOM" or "GB18030"
+    QString encoding; // "UTF-8", "UTF-8 with BOM", "GB18030" or "GB18030 (why)"
 };
 
-// Valid UTF-8 (with or without a byte order mark) is read as UTF-8; otherwise
-// the bytes are read as GB18030 (which covers GBK and GB2312). nullopt when
-// neither reads them without error, or when some lines are UTF-8 Chinese and
-// others are not (a file that mixes encodings); badLine is then the first
-// line that is not UTF-8 (mixed) or not GB18030.
-std::optional<DecodedSource> decodeSource(const QByteArray& bytes, int* badLine = nullptr);
+// Valid UTF-8 (with or without a byte order mark) is read as UTF-8, unless it
+// has no byte order mark, reads as little Chinese and its bytes read as
+// Chinese in GB18030 (GBK text whose bytes happen to form UTF-8); otherwise
+// the bytes (after a byte order mark, if any) are read as GB18030 (which covers
+// GBK and GB2312). encoding names the one taken. nullopt when neither reads
+// them, or when some lines are UTF-8 Chinese and others are not (a file that
+// mixes encodings); badLine is then the physical line (LF, CRLF or CR ends one)
+// where the file goes wrong, and reason says what is wrong there.
+std::optional<DecodedSource> decodeSource(const QByteArray& bytes, int* badLine = nullptr, QString* reason = nullptr);
 
 // GB18030 bytes to text, through Qt when its ICU knows the encoding and through
 // iconv otherwise; nullopt for bytes that are not GB18030.
