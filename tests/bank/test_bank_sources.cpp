@@ -60,6 +60,7 @@ private slots:
     void userTextInMessagesIsKeptAsWritten();
     void casesAreStoredAndExportedBack();
     void nearDuplicatesAreWarnings();
+    void repeatedQuestionsAreGroupedAndTheListCapped();
     void exportUsesOneLineEnd();
 
     void commandLine_data();
@@ -360,14 +361,53 @@ void TestBankSources::nearDuplicatesAreWarnings() {
     for (const BankProblem& w : source.warnings)
         warnings << w.where + QStringLiteral(": ") + w.reason;
     warnings.sort();
-    QCOMPARE(
-        warnings,
-        QStringList({
-            QStringLiteral("jjmn.csv:2: warning: the question is 94% like the one at jjjc.csv:2 (a near-duplicate?)"),
-            QStringLiteral("jjmn.csv:2: warning: the question is 94% like the one at jjjc.csv:3 (a near-duplicate?)"),
-            QStringLiteral("jjmn.csv:5: warning: the question is 100% like the one at jjmn.csv:6 (a near-duplicate?)"),
-        }));
+    // The two identical chapter questions are named in one warning.
+    QCOMPARE(warnings,
+             QStringList({
+                 QStringLiteral("jjmn.csv:2: warning: 与 jjjc.csv:2、jjjc.csv:3 的题目相似度 94%（疑似重复） / "
+                                "the question is 94% like the ones at jjjc.csv:2, jjjc.csv:3 (a "
+                                "near-duplicate?)"),
+                 QStringLiteral("jjmn.csv:5: warning: 与 jjmn.csv:6 的题目相似度 100%（疑似重复） / the "
+                                "question is 100% like the one at jjmn.csv:6 (a near-duplicate?)"),
+             }));
     QVERIFY(bigramSimilarity(QStringLiteral("支付结算工具不包括"), QStringLiteral("出纳人员可以兼任")) < 0.1);
+}
+
+void TestBankSources::repeatedQuestionsAreGroupedAndTheListCapped() {
+    BankSource source;
+    BankDefinition papers;
+    papers.csv = QStringLiteral("mn.csv");
+    papers.byPapers = true;
+    BankQuestion q;
+    q.type = 1;
+    q.paper = 1;
+    q.question = QStringLiteral("下列各项中，属于会计档案的是（　）。");
+    q.options = {QStringLiteral("会计凭证"), QStringLiteral("会计账簿"), QStringLiteral("财务会计报告"),
+                 QStringLiteral("银行对账单"), QString()};
+    for (int i = 0; i < 3000; ++i) {
+        q.line = i + 2;
+        papers.questions << q;
+    }
+    source.banks << papers;
+    // 3,000 identical paper questions: one warning naming five places and the count of the rest.
+    const QList<BankProblem> one = nearDuplicates(source);
+    QCOMPARE(one.size(), 1);
+    QCOMPARE(one[0].where, QStringLiteral("mn.csv:2"));
+    QVERIFY2(one[0].reason.contains(QStringLiteral("100% like the ones at mn.csv:3, mn.csv:4, mn.csv:5, mn.csv:6, "
+                                                   "mn.csv:7 and 2994 more")),
+             qPrintable(one[0].reason));
+
+    // 300 different but alike texts: the list stops at 200 warnings and says how many it left out.
+    source.banks[0].questions.clear();
+    for (int i = 0; i < 300; ++i) {
+        q.line = i + 2;
+        q.question = QStringLiteral("下列各项中，属于会计档案的是（　）。编号") + QString::number(i);
+        source.banks[0].questions << q;
+    }
+    const QList<BankProblem> capped = nearDuplicates(source);
+    QCOMPARE(capped.size(), 201);
+    QVERIFY2(capped.last().reason.contains(QStringLiteral("more near-duplicate warnings are not listed")),
+             qPrintable(capped.last().reason));
 }
 
 void TestBankSources::exportUsesOneLineEnd() {
@@ -416,7 +456,7 @@ void TestBankSources::commandLine_data() {
                                         << QStringLiteral("jjjc.csv:2: unknown type");
     QTest::newRow("near-duplicates do not fail check")
         << QStringList{QStringLiteral("check"), QStringLiteral("{twin}")} << 0
-        << QStringLiteral("jjmn.csv:2: warning: the question is 100% like the one at jjmn.csv:3");
+        << QStringLiteral("the question is 100% like the one at jjmn.csv:3");
     QTest::newRow("build") << QStringList{QStringLiteral("build"), QStringLiteral("{src}"), QStringLiteral("{out}")}
                            << 0 << QStringLiteral("");
     QTest::newRow("build a bad source") << QStringList{QStringLiteral("build"), QStringLiteral("{bad}"),
