@@ -7,12 +7,18 @@
 // folder, in data/ below it, copied from the shipped pair at the first start.
 // A later start, even after a newer release was installed, keeps the
 // learner's stores as they are: they hold the learner's history.
+//
+// One program per data folder: the start holds the folder's lock for the
+// whole run, and a replacement of the pair an interrupted bank tool left
+// unfinished is finished (or undone) under that lock before the folder is
+// judged, so that the learner's history is never taken for missing.
 #pragma once
 
 #include "platform/folders.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quillon {
@@ -26,6 +32,11 @@ struct DataLocation {
 struct DataLocationResult {
     std::optional<DataLocation> location;
     QString error; // a message for the learner when there is no location
+    // The data folder a running Quillon holds already (error says so): this
+    // start hands over to it instead.
+    QString inUse;
+    // Held while the program runs.
+    std::unique_ptr<FolderLock> lock;
 };
 
 // executableFolder: the folder of the running program. shareFromExecutable:

@@ -4,6 +4,7 @@
 // long the start took when the board first paints, and quits: a timed run of
 // the start (finding or copying the stores, reading the settings row).
 #include "app/data_location.h"
+#include "app/single_instance.h"
 #include "core/session.h"
 #include "platform/form.h"
 #include "platform/qt_platform.h"
@@ -59,12 +60,15 @@ int main(int argc, char** argv) {
     quillon::DesktopFolders folders;
     const quillon::DataLocationResult where = quillon::PrepareDataLocation(
         QCoreApplication::applicationDirPath(), QStringLiteral(QUILLON_SHARE_FROM_BIN), folders);
+    if (!where.inUse.isEmpty())
+        return quillon::handOverToRunningProgram(where, system.platform().messages);
     if (!where.location) {
         QTextStream(stderr) << "quillon: " << where.error << '\n';
         system.platform().messages.show(nullptr, QStringLiteral("Quillon"), where.error, quillon::MessageButtons::Ok,
                                         quillon::MessageIcon::Stop);
         return 1;
     }
+    const auto laterStarts = quillon::listenForLaterStarts(where.location->dataFolder);
     quillon::SessionState state;
     state.programFolder = where.location->programFolder;
     state.dataFolder = where.location->dataFolder;

@@ -68,17 +68,16 @@ PracticeSession::Mark PracticeSession::answer(const QString& code) {
     ++s_.answeredCount;
     if (mark.right)
         ++s_.firstRightCount;
-    // The row's history is written at once (one write), before the learner can
-    // do anything else; its place in the wrong-answer book goes with it.
+    // The row's history is written at once, as an increment of what the
+    // store holds (one statement), before the learner can do anything else;
+    // its place in the wrong-answer book goes with it. The row is then read
+    // again so that the header shows the counts as stored.
+    const qint64 rowid = rs.rowid();
+    if (mark.right)
+        std::erase(s_.redoRows, rowid);
     try {
-        if (!s_.redoPass)
-            moveInBook(rs, mark.right);
-        if (mark.right) {
-            rs.setValue(QStringLiteral("havesel"), 0);
-            rs.setValue(QStringLiteral("rightnum"), rs.value(QStringLiteral("rightnum")).toDouble() + 1);
-        }
-        rs.setValue(QStringLiteral("selnum"), rs.value(QStringLiteral("selnum")).toDouble() + 1);
-        rs.update();
+        QuestionBank(*s_.bankDb, s_.bankTable).recordAnswer(rowid, mark.right, !s_.redoPass);
+        rs.resync();
     } catch (const StoreError&) {
         mark.stored = false;
     }

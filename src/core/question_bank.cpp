@@ -83,16 +83,6 @@ BookPlace bookPlaceAfter(BookPlace before, bool right) {
     return {.inBook = true, .rightRun = run};
 }
 
-void moveInBook(Recordset& rs, bool right) {
-    const BookPlace before{.inBook = rs.value(column::wrongbook).toInt() != 0,
-                           .rightRun = rs.value(column::rightrun).toInt()};
-    const BookPlace after = bookPlaceAfter(before, right);
-    if (after == before)
-        return;
-    rs.setValue(column::wrongbook, after.inBook ? 1 : 0);
-    rs.setValue(column::rightrun, after.rightRun);
-}
-
 QList<BankEntry> readBankList(Connection& db, const QString& subjectCode) {
     QList<BankEntry> banks;
     auto rs = db.query(QStringLiteral("select * from zhang%1 order by id").arg(checkedIdentifier(subjectCode)));
@@ -157,39 +147,31 @@ void QuestionBank::deleteMarked() {
     db_.execute(QStringLiteral("delete from ") + table_ + QStringLiteral(" where tx<5 and bz=1"));
 }
 
-void QuestionBank::clearFlags() {
-    // Only the flagged rows are written, found through the flag index (which
-    // a "<>" test could not use): rewriting every row of a large bank costs far more.
-    db_.execute(QStringLiteral("update ") + table_ + QStringLiteral(" set havesel=0 where havesel>0 or havesel<0"));
-}
-
-void QuestionBank::flagWhere(const Selection& selection, int tx, WhereOf whereOf) {
+std::vector<qint64> QuestionBank::idsWhere(const Selection& selection, int tx, WhereOf whereOf) {
     QVariantList params;
     const QString where = whereOf(selection, tx, params);
-    db_.execute(QStringLiteral("update ") + table_ + QStringLiteral(" set havesel=1") + where, params);
+    std::vector<qint64> ids;
+    auto rs = db_.query(QStringLiteral("select rowid from ") + table_ + where, params);
+    for (; !rs->eof(); rs->moveNext())
+        ids.push_back(rs->value(0).toLongLong());
+    return ids;
 }
 
-void QuestionBank::flagSelection(const Selection& selection, int tx) { flagWhere(selection, tx, selectionWhere); }
+std::vector<qint64> QuestionBank::selectedIds(const Selection& selection, int tx) {
+    return idsWhere(selection, tx, selectionWhere);
+}
 
-void QuestionBank::flagInBook(const Selection& selection, int tx) { flagWhere(selection, tx, bookWhere); }
+std::vector<qint64> QuestionBank::inBookIds(const Selection& selection, int tx) {
+    return idsWhere(selection, tx, bookWhere);
+}
 
-std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx) {
-    // Read from the flag and draw indexes alone where the store has them (a
-    // large bank's rows are then never decrypted for it), less the rows already
-    // flagged, then put in the store's order.
-    std::vector<qint64> flagged;
-    auto fs =
-        db_.query(QStringLiteral("select rowid from ") + table_ + QStringLiteral(" where havesel=1 and tx=?"), {tx});
-    for (; !fs->eof(); fs->moveNext())
-        flagged.push_back(fs->value(0).toLongLong());
-    std::sort(flagged.begin(), flagged.end());
+std::vector<DrawUnit> QuestionBank::drawUnits(int tx) {
+    // Read from the draw index alone where the store has it: a large bank's
+    // rows are then never decrypted for it.
     std::vector<std::pair<qint64, QString>> rows;
     auto rs = db_.query(QStringLiteral("select rowid, casekey from ") + table_ + QStringLiteral(" where tx=?"), {tx});
-    for (; !rs->eof(); rs->moveNext()) {
-        const qint64 rowid = rs->value(0).toLongLong();
-        if (!std::binary_search(flagged.begin(), flagged.end(), rowid))
-            rows.emplace_back(rowid, rs->value(1).toString());
-    }
+    for (; !rs->eof(); rs->moveNext())
+        rows.emplace_back(rs->value(0).toLongLong(), rs->value(1).toString());
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DrawUnit> units;
     QHash<QString, size_t> caseUnit; // casekey -> its unit
@@ -208,12 +190,47 @@ std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx) {
     return units;
 }
 
-void QuestionBank::flagRow(qint64 rowid) {
-    db_.execute(QStringLiteral("update ") + table_ + QStringLiteral(" set havesel=1 where rowid=?"), {rowid});
+std::unique_ptr<Recordset> QuestionBank::sessionRows(const std::vector<qint64>& rowids, SessionOrder order,
+                                                     CursorType cursor, LockType lock) {
+    // The list goes into a table of the connection's temporary database, which
+    // lives beside the store, not in it: reading a session writes nothing to
+    // the store, and a list of any length needs one statement.
+    db_.execute(QStringLiteral("create temp table if not exists quillon_session_rows (row integer primary key)"));
+    db_.execute(QStringLiteral("delete from temp.quillon_session_rows"));
+    // In slices: a statement takes at most 999 values.
+    constexpr size_t kSlice = 500;
+    for (size_t from = 0; from < rowids.size(); from += kSlice) {
+        const size_t n = std::min(kSlice, rowids.size() - from);
+        QVariantList slice;
+        slice.reserve(static_cast<qsizetype>(n));
+        for (size_t i = 0; i < n; ++i)
+            slice << rowids[from + i];
+        QStringList values(static_cast<qsizetype>(n), QStringLiteral("(?)"));
+        db_.execute(QStringLiteral("insert or ignore into temp.quillon_session_rows (row) values ") + values.join(u','),
+                    slice);
+    }
+    return db_.openRecordset(
+        sessionSelect(table_,
+                      QStringLiteral(" where %1.rowid in (select row from temp.quillon_session_rows)").arg(table_),
+                      order),
+        cursor, lock);
 }
 
-std::unique_ptr<Recordset> QuestionBank::flaggedRows(SessionOrder order, CursorType cursor, LockType lock) {
-    return db_.openRecordset(sessionSelect(table_, QStringLiteral(" where havesel=1"), order), cursor, lock);
+void QuestionBank::recordAnswer(qint64 rowid, bool right, bool movesBook) {
+    // One statement: every right-hand side reads the row as it is when the
+    // statement runs. ?1 right (0/1), ?2 movesBook (0/1), ?3 the run that
+    // takes a question out of the book, ?4 the row. The wrong-answer book
+    // follows bookPlaceAfter: a wrong answer puts the question in with run 0;
+    // a right one while in the book adds to the run and takes it out at ?3.
+    const QString run = QStringLiteral("(max(coalesce(rightrun,0),0)+1)");
+    db_.execute(QStringLiteral("update %1 set selnum=selnum+1, rightnum=rightnum+?1,"
+                               " wrongbook=case when ?2=0 then wrongbook when ?1=0 then 1"
+                               " when wrongbook<>0 then (%2<?3) else wrongbook end,"
+                               " rightrun=case when ?2=0 then rightrun when ?1=0 then 0"
+                               " when wrongbook<>0 then (case when %2<?3 then %2 else 0 end) else rightrun end"
+                               " where rowid=?4")
+                    .arg(table_, run),
+                {right ? 1 : 0, movesBook ? 1 : 0, kRightRunToLeaveBook, rowid});
 }
 
 std::unique_ptr<Recordset> QuestionBank::selectedRows(const Selection& selection, const QList<int>& types) {

@@ -84,12 +84,9 @@ struct BookPlace {
     int rightRun = 0;
     bool operator==(const BookPlace&) const = default;
 };
-// Where one session's answer leaves a question.
+// Where one session's answer leaves a question. QuestionBank::recordAnswer
+// applies the same rule inside the store.
 BookPlace bookPlaceAfter(BookPlace before, bool right);
-// Sets wrongbook and rightrun of the current row of `rs` after one session's
-// answer. They are written with the row's next update(), in the same
-// statement as selnum and rightnum.
-void moveInBook(Recordset& rs, bool right);
 
 // The order a session's rows come in. The sub-questions of a case (rows of
 // one type with the same casekey) always follow each other, by id, which is
@@ -130,19 +127,29 @@ public:
     void clearMarks();
     void deleteMarked();
 
-    // Session building: the flags (havesel) mark the rows of a session.
-    void clearFlags();
-    void flagSelection(const Selection& selection, int tx);
-    // The rows of type `tx` not yet flagged, by rowid, as units of a draw:
-    // every case whole, in the order of its first row.
-    std::vector<DrawUnit> undrawnUnits(int tx);
-    // Flags the questions of type `tx` in the wrong-answer book under the chosen chapter or paper.
-    void flagInBook(const Selection& selection, int tx);
-    void flagRow(qint64 rowid);
-    std::unique_ptr<Recordset> flaggedRows(SessionOrder order, CursorType cursor, LockType lock);
+    // Session building. A session owns the list of its rows (rowids): the
+    // builders read which rows belong to it and write nothing to the table.
+    // The rows of type `tx` under the selection, by rowid.
+    std::vector<qint64> selectedIds(const Selection& selection, int tx);
+    // The rows of type `tx` in the wrong-answer book under the chosen chapter or paper, by rowid.
+    std::vector<qint64> inBookIds(const Selection& selection, int tx);
+    // Every row of type `tx`, by rowid, as units of a draw: every case whole,
+    // in the order of its first row.
+    std::vector<DrawUnit> drawUnits(int tx);
+    // The rows `rowids` (those still in the bank) in session order.
+    std::unique_ptr<Recordset> sessionRows(const std::vector<qint64>& rowids, SessionOrder order, CursorType cursor,
+                                           LockType lock);
     // The questions of the types `types` under the selection, by type and id,
     // read without flagging them: a read-through writes nothing but marks.
     std::unique_ptr<Recordset> selectedRows(const Selection& selection, const QList<int>& types);
+
+    // Adds one answer to row `rowid`'s history in one statement: selnum + 1,
+    // rightnum + 1 when right and, when `movesBook`, its place in the
+    // wrong-answer book after bookPlaceAfter, computed from the values the
+    // row holds at that moment. Nothing read earlier is written back, so
+    // another window's answers to the same row are never lost.
+    void recordAnswer(qint64 rowid, bool right, bool movesBook);
+
     // Every row of paper `paper`, by type and id.
     std::unique_ptr<Recordset> paperRows(int paper);
 
@@ -151,7 +158,7 @@ private:
     // " where ..." of the selection and one type, with its values.
     using WhereOf = QString (*)(const Selection& selection, int tx, QVariantList& params);
     TypeCounts countsPerType(const Selection& selection, WhereOf whereOf);
-    void flagWhere(const Selection& selection, int tx, WhereOf whereOf);
+    std::vector<qint64> idsWhere(const Selection& selection, int tx, WhereOf whereOf);
 
     Connection& db_;
     QString table_;

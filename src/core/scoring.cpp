@@ -109,19 +109,19 @@ double ExamScore(const SessionState& state) {
 
 void UpdateHistoryCounters(SessionState& state) {
     Recordset& rs = *state.sessionRs;
+    QuestionBank bank(*state.bankDb, state.bankTable);
     int answered = 0;
     {
+        // Increments of what the store holds at hand-in, never the values read
+        // when the exam started: answers given meanwhile in another window stay.
         Transaction tx(*state.bankDb);
         rs.moveFirst();
         for (int i = 1; i <= state.questionCount && !rs.eof(); ++i) {
             const QString& given = state.givenAnswers[i];
             if (!given.isEmpty()) {
-                rs.setValue(QStringLiteral("selnum"), rs.value(QStringLiteral("selnum")).toDouble() + 1);
                 ++answered;
-                const bool right = isRightAnswer(given, state.correctAnswers[i]);
-                if (right)
-                    rs.setValue(QStringLiteral("rightnum"), rs.value(QStringLiteral("rightnum")).toDouble() + 1);
-                moveInBook(rs, right);
+                bank.recordAnswer(rs.rowid(), isRightAnswer(given, state.correctAnswers[i]), true);
+                rs.resync(); // the board shows the counts as stored
             }
             rs.moveNext();
         }

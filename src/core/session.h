@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace quillon {
 
@@ -113,6 +114,10 @@ struct SessionState {
     int firstRightCount = 0;
     int firstTryCount = 0;
     bool alreadyAnswered = false;
+    // Practice: the rows (rowids) of the session not yet answered right at the
+    // first try of its latest pass, which a redo pass holds. The session owns
+    // this list: no other session, in this window or another, can change it.
+    std::vector<qint64> redoRows;
     // True during a practice's redo pass: its answers count in the history
     // (selnum, rightnum) but do not move the wrong-answer book.
     bool redoPass = false;

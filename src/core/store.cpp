@@ -48,15 +48,17 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
     if (create && info.exists())
         throw StoreError(QStringLiteral("数据文件“%1”已经存在，不能覆盖。").arg(shown));
     if (!create && !info.isFile())
-        throw StoreError(QStringLiteral("找不到数据文件“%1”，程序无法运行。请重新安装本软件。").arg(shown));
+        throw StoreError(QStringLiteral("找不到数据文件“%1”，本软件无法运行。请从备份把它放回这个位置。").arg(shown));
 
     const QString damaged =
-        QStringLiteral("数据文件“%1”已损坏或密码不正确，无法打开。请重新安装本软件或与开发者联系。").arg(shown);
+        QStringLiteral(
+            "数据文件“%1”已损坏或密码不正确，无法打开。请用备份替换它（在本软件关闭时复制），或与开发者联系。")
+            .arg(shown);
     // SQLite takes an empty file for a new, empty store; here it is a store
     // whose content was lost.
     if (!create && info.size() == 0)
         throw StoreError(
-            QStringLiteral("数据文件“%1”已损坏（文件是空的），无法打开。请用备份替换它，或重新安装本软件。").arg(shown),
+            QStringLiteral("数据文件“%1”已损坏（文件是空的），无法打开。请用备份替换它，或与开发者联系。").arg(shown),
             QStringLiteral("zero-length file"));
     sqlite3* raw = nullptr;
     const int flags =
@@ -273,6 +275,11 @@ void Recordset::leaveRow() {
     if (std::find(dirty_.begin(), dirty_.end(), true) == dirty_.end())
         return;
     update();
+}
+
+qint64 Recordset::rowid() const {
+    requireRow();
+    return rows_[static_cast<size_t>(pos_)].rowid;
 }
 
 void Recordset::update() {

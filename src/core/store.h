@@ -143,6 +143,10 @@ public:
     void setValue(const QString& name, const QVariant& value);
     void setValue(int index, const QVariant& value);
 
+    // The rowid of the current row in its table; 0 when the recordset reads
+    // none (a read-only, non-keyset one).
+    qint64 rowid() const;
+
     // Stores the assigned fields of the current row.
     void update();
     // Reads the current row again from its table, dropping assignments not

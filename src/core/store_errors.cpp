@@ -61,7 +61,7 @@ QString storeFailureMessage(int code, const QString& path) {
             .arg(file, folder);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return QStringLiteral("数据文件“%1”已损坏，无法使用。请用备份替换它，或重新安装本软件。").arg(file);
+        return QStringLiteral("数据文件“%1”已损坏，无法使用。请用备份替换它，或与开发者联系。").arg(file);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("数据文件“%1”正被另一个程序使用。请关闭其他正在运行的本软件后重试。").arg(file);

@@ -52,8 +52,8 @@ void OpenSettingsRow(SessionState& state) {
                                                     CursorType::Keyset, LockType::Pessimistic);
     if (state.settingsRs->eof()) {
         state.settingsRs.reset();
-        throw StoreError(
-            QStringLiteral("成绩数据文件“%1”中没有设置记录，请重新安装本软件。").arg(scoreStorePath(state)));
+        throw StoreError(QStringLiteral("成绩数据文件“%1”中没有设置记录。请用备份替换它，或与开发者联系。")
+                             .arg(scoreStorePath(state)));
     }
     state.settingsRs->moveFirst();
 }
@@ -72,7 +72,7 @@ void OpenSubjectSettingsRow(SessionState& state) {
     if (state.settingsRs->eof()) {
         state.settingsRs.reset();
         throw StoreError(
-            QStringLiteral("成绩数据文件“%1”中没有科目“%2”的考试设置，请重新安装本软件。")
+            QStringLiteral("成绩数据文件“%1”中没有科目“%2”的考试设置。请用备份替换它，或与开发者联系。")
                 .arg(scoreStorePath(state), state.subjectName.isEmpty() ? state.subjectCode : state.subjectName));
     }
     state.settingsRs->moveFirst();

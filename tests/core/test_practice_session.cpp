@@ -39,6 +39,9 @@ struct Fixture {
         for (int i = 1; i <= n; ++i)
             state.correctAnswers[i] = QStringLiteral("1");
         state.practiceMode = QStringLiteral("章节练习");
+        state.bankTable = QStringLiteral("q");
+        for (int id = 1; id <= n; ++id)
+            state.redoRows.push_back(id); // rowids follow the ids here
     }
     QVariant stored(int id, const char* column) const { return program.storedValue(id, column); }
     QList<QVariantList> scoreRows() const { return program.scoreRows(QStringLiteral("成绩, 已答, 用时")); }
@@ -56,7 +59,7 @@ private slots:
         QVERIFY(first.right && first.first && first.stored);
         QCOMPARE(f.stored(1, "selnum").toInt(), 2);
         QCOMPARE(f.stored(1, "rightnum").toInt(), 2);
-        QCOMPARE(f.stored(1, "havesel").toInt(), 0);
+        QCOMPARE(f.state.redoRows, (std::vector<qint64>{2})); // right at the first try: no redo
         // A second answer to the same question changes the marks only.
         const PracticeSession::Mark again = practice.answer(QStringLiteral("2"));
         QVERIFY(!again.right && !again.first);

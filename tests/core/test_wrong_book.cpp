@@ -27,6 +27,7 @@ struct Fixture {
         program.createBankStore(QStringLiteral("q"));
         OpenBankDb(state);
         insertQuestions(*state.bankDb, QStringLiteral("q"), {{.id = 1, .tx = 1}, {.id = 2, .tx = 1}});
+        state.bankTable = QStringLiteral("q");
     }
     // A new pass over question 1 as a practice's builders open one.
     void openPass(bool redo) {

@@ -1,15 +1,23 @@
 #include "app/data_location.h"
+#include "app/single_instance.h"
+#include "core/folder_lock.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/store.h"
+#include "core/store_swap.h"
 #include "fakeplatform.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <future>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -145,6 +153,9 @@ private slots:
             const DataLocationResult r = m.start();
             QVERIFY(!r.location);
             QVERIFY(r.error.contains(QDir::toNativeSeparators(m.learner())));
+            QVERIFY2(r.error.contains(QStringLiteral("缺少 score.dat")), qPrintable(r.error));
+            // Nothing that would leave the history behind: no reinstall, no renaming the folder.
+            QVERIFY(!r.error.contains(QStringLiteral("重新安装")) && !r.error.contains(QStringLiteral("改名")));
             QCOMPARE(Machine::read(m.learner() + QStringLiteral("/test.dat")), QByteArray("bank with history"));
             QVERIFY(!QFileInfo::exists(m.learner() + QStringLiteral("/score.dat")));
         }
@@ -178,6 +189,140 @@ private slots:
             QCOMPARE(Machine::read(m.path(QStringLiteral("home/file"))), QByteArray("a file, not a folder"));
             QVERIFY(QDir(m.path(QStringLiteral("home/Quillon"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
         }
+    }
+
+    // One program per data folder: a second start on a held folder hands over
+    // to the first and touches nothing; once the first has ended, a start runs.
+    void aSecondStartOnAHeldFolderHandsOver_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("learner's folder") << true;
+        QTest::newRow("build folder") << false;
+    }
+    void aSecondStartOnAHeldFolderHandsOver() {
+        QFETCH(bool, installed);
+        Machine m;
+        Machine::stores(
+            installed ? m.path(QStringLiteral("prefix/share/quillon/data")) : m.bin() + QStringLiteral("/data"), "v1");
+        const QString folder = installed ? m.learner() : m.bin() + QStringLiteral("/data");
+        {
+            const DataLocationResult first = m.start();
+            QVERIFY2(first.location && first.lock, qPrintable(first.error));
+            QCOMPARE(*m.folders.locked, QStringList{folder});
+            Machine::stores(folder, "with history");
+            const DataLocationResult second = m.start();
+            QVERIFY(!second.location && !second.lock);
+            QCOMPARE(second.inUse, folder);
+            QVERIFY2(second.error.contains(QStringLiteral("已经打开了这些学习记录")), qPrintable(second.error));
+            QVERIFY(second.error.contains(QDir::toNativeSeparators(folder)));
+            QCOMPARE(Machine::read(folder + QStringLiteral("/score.dat")), QByteArray("score with history"));
+        }
+        QVERIFY(m.folders.locked->isEmpty());
+        QVERIFY(m.start().location);
+    }
+
+    // A replacement the bank tool left cut short in the program's folder is
+    // finished before the folder is judged: the program does not take its
+    // stores for missing and go elsewhere.
+    void anInterruptedReplacementIsFinishedFirst() {
+        Machine m;
+        const QString data = m.bin() + QStringLiteral("/data");
+        Machine::stores(data, "old");
+        Machine::write(data + QStringLiteral("/.test.dat.0123456789abcdef.tmp"), "bank new");
+        Machine::write(data + QStringLiteral("/.score.dat.fedcba9876543210.tmp"), "score new");
+        // Killed with both old stores moved aside.
+        swapStorePair(data,
+                      {{data + QStringLiteral("/.test.dat.0123456789abcdef.tmp"), QStringLiteral("test.dat")},
+                       {data + QStringLiteral("/.score.dat.fedcba9876543210.tmp"), QStringLiteral("score.dat")}},
+                      3);
+        QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{});
+        const DataLocationResult r = m.start();
+        QVERIFY2(r.location, qPrintable(r.error));
+        QCOMPARE(r.location->dataFolder, data);
+        QCOMPARE(Machine::read(data + QStringLiteral("/test.dat")), QByteArray("bank new"));
+        QCOMPARE(Machine::read(data + QStringLiteral("/score.dat")), QByteArray("score new"));
+        QVERIFY(!QFileInfo::exists(m.learner()));
+    }
+
+    // A first-start copy killed midway leaves its staging folder; the next
+    // start removes it and copies whole. A learner's folder that cannot be
+    // written is named.
+    void leftoversOfAKilledCopyGoAndUnwritableFoldersAreNamed() {
+        Machine m;
+        Machine::stores(m.path(QStringLiteral("prefix/share/quillon/data")), "v1");
+        Machine::write(m.folders.userFolder + QStringLiteral("/data.part-Ab12Cd/test.dat"), "half");
+        QVERIFY(QDir().mkpath(m.folders.userFolder + QStringLiteral("/data.part-Xy34Zw")));
+        QVERIFY2(m.start().location, "the first start copies");
+        QCOMPARE(QDir(m.folders.userFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("data")});
+        QCOMPARE(Machine::read(m.learner() + QStringLiteral("/test.dat")), QByteArray("bank v1"));
+
+        m.folders.readOnly << m.learner();
+        const DataLocationResult r = m.start();
+        QVERIFY(!r.location);
+        QVERIFY2(r.error.contains(QDir::toNativeSeparators(m.learner())) &&
+                     r.error.contains(QStringLiteral("不能写入")),
+                 qPrintable(r.error));
+    }
+
+    // The real lock: one holder at a time; a lock file left by a process
+    // that has ended is taken over.
+    void theFolderLockTakesOverALockOfAnEndedProcess() {
+        QTemporaryDir dir;
+        StoreFolderLock::Outcome outcome;
+        {
+            const auto held = StoreFolderLock::take(dir.path(), outcome);
+            QCOMPARE(outcome, StoreFolderLock::Outcome::Held);
+            QVERIFY(!StoreFolderLock::take(dir.path(), outcome));
+            QCOMPARE(outcome, StoreFolderLock::Outcome::InUse);
+        }
+        QVERIFY(!QFileInfo::exists(dir.filePath(kFolderLockName)));
+        // The lock file of a process that has ended, as a crash leaves it.
+        qint64 endedPid = 0;
+        QProcess ended;
+        QObject::connect(&ended, &QProcess::started, [&] { endedPid = ended.processId(); });
+        ended.start(QStringLiteral("true"), {});
+        QVERIFY(ended.waitForFinished());
+        QVERIFY(endedPid > 0);
+        QByteArray bytes;
+        {
+            QLockFile ours(dir.filePath(kFolderLockName));
+            QVERIFY(ours.tryLock(0));
+            bytes = Machine::read(dir.filePath(kFolderLockName));
+            ours.unlock();
+        }
+        bytes = QByteArray::number(endedPid) + bytes.mid(bytes.indexOf('\n'));
+        Machine::write(dir.filePath(kFolderLockName), bytes);
+        QVERIFY(StoreFolderLock::take(dir.path(), outcome));
+        QCOMPARE(outcome, StoreFolderLock::Outcome::Held);
+        QVERIFY(!StoreFolderLock::take(QDir(dir.path()).filePath(QStringLiteral("missing")), outcome));
+        QCOMPARE(outcome, StoreFolderLock::Outcome::Failed);
+    }
+
+    // A second start asks the running program to raise its window; with no
+    // program answering, it tells the learner instead.
+    void aSecondStartRaisesTheFirstOrSaysSo() {
+        QTemporaryDir dir;
+        QVERIFY(raiseChannelName(dir.path()) != raiseChannelName(dir.filePath(QStringLiteral("other"))));
+        DataLocationResult held;
+        held.inUse = dir.path();
+        held.error = QStringLiteral("Quillon 已经打开了这些学习记录");
+        FakeMessages messages;
+        QCOMPARE(handOverToRunningProgram(held, messages), 1);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().text, held.error);
+
+        RaiseListener listener(dir.path());
+        QVERIFY(listener.isListening());
+        int raised = 0;
+        QObject::connect(&listener, &RaiseListener::raiseRequested, [&] { ++raised; });
+        // The later start blocks while it waits; the running program answers from its event loop.
+        auto later = std::async(std::launch::async, [&] {
+            FakeMessages none;
+            return std::make_pair(handOverToRunningProgram(held, none), none.shown.size());
+        });
+        QTRY_VERIFY(later.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+        QCOMPARE(raised, 1);
+        QCOMPARE(later.get(), std::make_pair(0, qsizetype(0)));
     }
 
     // The stores then open from the learner's folder: settings changed there

@@ -37,7 +37,6 @@ struct ExamFixture : ScreenFixture {
         for (int i = 0; i < types.size(); ++i)
             rows << QuestionSpec{.id = i + 1, .tx = types[i], .bz = marked.contains(i + 1) ? 1 : 0};
         insertQuestions(*state.bankDb, QStringLiteral("q"), rows);
-        state.bankDb->execute(QStringLiteral("update q set havesel=1"));
         state.bankTable = QStringLiteral("q");
         state.studioTitle = QStringLiteral("工作室");
         state.examMinutes = minutes;
@@ -46,7 +45,7 @@ struct ExamFixture : ScreenFixture {
         state.colours.YXcolor = 0x00FFC0C0;
         state.colours.ColorDz = 0x00400000;
         navigator.answers[Screen::ResultSheet] = &resultSheet;
-        const SessionBuild build = BuildExamSession(state);
+        const SessionBuild build = BuildExamSession(state, allRowids(*state.bankDb, QStringLiteral("q")));
         QVERIFY2(build.built(), qPrintable(build.failure));
         board = std::make_unique<ExamBoard>(ctx);
         control<QTimer>(board.get(), "countdownTimer")->stop();

@@ -94,7 +94,6 @@ struct Exam {
             if (!r.a.isEmpty())
                 state.bankDb->execute(QStringLiteral("update q set A=? where id=?"), {r.a, r.id});
         }
-        state.bankDb->execute(QStringLiteral("update q set havesel=1"));
         state.bankTable = QStringLiteral("q");
         state.bankShortName = QStringLiteral("模拟试卷");
         state.paperTitle = QStringLiteral("模拟试卷全真模拟");
@@ -120,7 +119,7 @@ struct Exam {
     }
 
     ExamBoard* start() {
-        OpenExamSession(ctx);
+        openSession(ctx, BuildExamSession(state, allRowids(*state.bankDb, QStringLiteral("q"))));
         return only<ExamBoard>();
     }
 

@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace quillon::test {
 
 // Creates the practice boards as the program does and records every other screen asked for.
@@ -144,6 +146,11 @@ struct Practice {
     }
     // A value of the bank as stored, read through a connection of its own.
     QVariant stored(int id, const char* column) const { return program.storedValue(id, column); }
+    // Whether a redo pass would hold question `id` (not yet right at the first try).
+    bool inRedo(int id) const {
+        const qint64 rowid = stored(id, "rowid").toLongLong();
+        return std::find(state.redoRows.begin(), state.redoRows.end(), rowid) != state.redoRows.end();
+    }
     QList<QVariantList> scoreRows() const {
         return program.scoreRows(QStringLiteral("练习方式, 成绩, 已答, 用时, 题量"));
     }

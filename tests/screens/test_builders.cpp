@@ -1,10 +1,12 @@
-// The session builders: which rows they flag, in which order, the answer key
-// they load and the board they name (they open none).
+// The session builders: which rows a session holds, in which order, the
+// answer key they load and the board they name (they open none); they write
+// nothing to the bank.
 #include "fakeplatform.h"
 #include "recordingnavigator.h"
 #include "screenfixture.h"
 #include "testsupport.h"
 
+#include "core/practice_session.h"
 #include "core/store.h"
 #include "core/stores.h"
 #include "screens/selection/builders.h"
@@ -39,7 +41,11 @@ struct Fixture : ScreenFixture {
             out << state.sessionRs->value(QStringLiteral("id")).toInt();
         return out;
     }
-    QList<int> flagged() { return ids(*state.bankDb, QStringLiteral("select id from q where havesel=1 order by id")); }
+    // Refuses every write to the question table from here on.
+    void refuseWrites() {
+        state.bankDb->execute(QStringLiteral("create trigger refuse before update on q"
+                                             " begin select raise(abort, 'written'); end"));
+    }
 };
 
 } // namespace
@@ -80,13 +86,13 @@ private slots:
         QCOMPARE(f.state.wideBoard, indef > 0);
     }
 
-    void chapterOrPaperAndHistoryNarrowTheFlags_data() {
+    void chapterOrPaperAndHistoryNarrowTheSession_data() {
         QTest::addColumn<int>("list");
         QTest::addColumn<QList<int>>("expected");
         QTest::newRow("chapter 3, marked") << static_cast<int>(ListKind::Chapters) << QList<int>{4, 1};
         QTest::newRow("paper 3, marked") << static_cast<int>(ListKind::Papers) << QList<int>{3};
     }
-    void chapterOrPaperAndHistoryNarrowTheFlags() {
+    void chapterOrPaperAndHistoryNarrowTheSession() {
         QFETCH(int, list);
         QFETCH(QList<int>, expected);
         Fixture f({{.id = 1, .tx = 2, .zh = 3, .bz = 1},
@@ -110,9 +116,14 @@ private slots:
         f.counts(10, 0, 10, 0, 0);
         BuildPractice(f.state);
         QCOMPARE(f.state.questionCount, 20);
-        // Sixteen answered right at the first try lose their flag.
-        f.state.bankDb->execute(QStringLiteral("update q set havesel=0 where id not in (4, 7, 12, 19)"));
-        f.state.sessionRs->close();
+        // Sixteen answered right at the first try; 4, 7, 12 and 19 wrong or not at all.
+        PracticeSession practice(f.state);
+        for (f.state.sessionRs->moveFirst(); !f.state.sessionRs->eof(); f.state.sessionRs->moveNext()) {
+            const int id = f.state.sessionRs->value(QStringLiteral("id")).toInt();
+            if (id != 19)
+                QVERIFY(practice.answer(QList<int>{4, 7, 12}.contains(id) ? QStringLiteral("2") : QStringLiteral("1"))
+                            .stored);
+        }
         const SessionBuild redo = BuildPracticeRedo(f.state);
         QCOMPARE(f.sessionIds(), (QList<int>{7, 19, 4, 12}));
         QCOMPARE(f.state.questionCount, 20);
@@ -132,7 +143,6 @@ private slots:
         // value just below 1 must still pick the last row left.
         f.fakes.random.values = {0.99, 0.0, 0.5, 0.9999999, 0.9999999};
         const SessionBuild build = BuildMockExam(f.state, f.fakes.platform);
-        QCOMPARE(f.flagged(), (QList<int>{1, 4, 6, 7, 8}));
         QCOMPARE(f.sessionIds(), (QList<int>{1, 4, 6, 7, 8}));
         QCOMPARE(f.state.questionCount, 5);
         QCOMPARE(build.board, Screen::ExamBoard);
@@ -147,53 +157,55 @@ private slots:
         f.counts(0, 5, 0, 0, 0);
         f.fakes.random.values = {0.3, 0.3, 0.3, 0.3, 0.3};
         BuildMockExam(f.state, f.fakes.platform);
-        QCOMPARE(f.flagged(), (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(f.sessionIds(), (QList<int>{1, 2, 3, 4, 5}));
     }
 
-    // Flags left by the last session (or any stray value) never reach the next one.
-    void everyBuildStartsFromClearedFlags() {
+    // A session owns its rows: building one writes nothing to the bank, and
+    // flags an older release left (or any stray value) play no part.
+    void buildingWritesNothingToTheBank() {
         const std::function<SessionBuild(Fixture&)> builds[] = {
             [](Fixture& f) { return BuildPractice(f.state); },
             [](Fixture& f) { return BuildChapterTest(f.state, f.fakes.platform); },
-            [](Fixture& f) { return BuildMockExam(f.state, f.fakes.platform); }};
+            [](Fixture& f) { return BuildMockExam(f.state, f.fakes.platform); },
+            [](Fixture& f) { return BuildWrongBookPractice(f.state); },
+            [](Fixture& f) { return BuildPracticeOfQuestions(f.state, {2}); }};
         for (const auto& build : builds) {
             Fixture f({{.id = 1, .tx = 1, .zh = 2}, {.id = 2, .tx = 1}, {.id = 3, .tx = 3}, {.id = 4, .tx = 2}});
             f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id in (1, 3)"));
             f.state.bankDb->execute(QStringLiteral("update q set havesel=-1 where id=4"));
+            f.state.bankDb->execute(QStringLiteral("update q set wrongbook=1 where id in (1, 2)"));
+            f.refuseWrites();
             f.state.selection.entry = 1;
             f.counts(1, 0, 0, 0, 0);
             f.fakes.random.values = {0.99}; // the mock exam draws the later of the two single-choice rows
-            QVERIFY(build(f).built());
-            QCOMPARE(f.flagged(), QList<int>{2});
-            QCOMPARE(ids(*f.state.bankDb, QStringLiteral("select id from q where havesel<>0")), QList<int>{2});
+            const SessionBuild built = build(f);
+            QVERIFY2(built.built(), qPrintable(built.failure));
+            QCOMPARE(f.sessionIds(), QList<int>{2});
         }
     }
 
-    void aFailedBuildReportsWhyAndKeepsTheFlags() {
+    void aFailedBuildReportsWhy() {
         Fixture f({{.id = 1, .tx = 1}, {.id = 2, .tx = 1}});
-        f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=1"));
-        f.state.bankDb->execute(QStringLiteral("create trigger refuse before update of havesel on q when new.havesel=1"
-                                               " begin select raise(abort, 'refused'); end"));
+        f.state.bankDb->execute(QStringLiteral("drop table q"));
         f.counts(1, 0, 0, 0, 0);
         const SessionBuild build = BuildPractice(f.state);
         QVERIFY(!build.built());
         QVERIFY(!build.failure.isEmpty());
         QVERIFY_THROWS_EXCEPTION(StoreError, openSession(f.ctx, build));
         QVERIFY(f.navigator.asked.isEmpty());
-        QCOMPARE(f.flagged(), QList<int>{1});
     }
 
-    // A practice on a write-protected store cannot flag its rows: the learner
-    // is told that the file is read-only and where it is.
-    void aReadOnlyStoreIsNamedInTheFailure() {
+    // A practice on a write-protected store opens (building writes nothing),
+    // and its first answer says that it could not be stored.
+    void aReadOnlyStoreStillOpensAPractice() {
         Fixture f({{.id = 1, .tx = 1}});
         openStoresReadOnlyForTesting(true);
         OpenBankDb(f.state);
         openStoresReadOnlyForTesting(false);
         f.counts(1, 0, 0, 0, 0);
         const SessionBuild build = BuildPractice(f.state);
-        QVERIFY2(build.failure.contains(QStringLiteral("只读")), qPrintable(build.failure));
-        QVERIFY2(build.failure.contains(QStringLiteral("test.dat")), qPrintable(build.failure));
+        QVERIFY2(build.built(), qPrintable(build.failure));
+        QVERIFY(!PracticeSession(f.state).answer(QStringLiteral("1")).stored);
     }
 };
 

@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 
@@ -52,6 +54,14 @@ struct Fixture : ScreenFixture {
     }
     QList<int> bankIds(const QString& where) {
         return ids(*state.bankDb, QStringLiteral("select id from q ") + where + QStringLiteral(" order by id"));
+    }
+    // The ids of the built session's rows, by id.
+    QList<int> sessionIds() {
+        QList<int> out;
+        for (state.sessionRs->moveFirst(); !state.sessionRs->eof(); state.sessionRs->moveNext())
+            out << state.sessionRs->value(QStringLiteral("id")).toInt();
+        std::sort(out.begin(), out.end());
+        return out;
     }
     QStringList messages() const {
         QStringList out;
@@ -109,7 +119,6 @@ void checkRefusal(const RefusalCase& c) {
         picker = f.open<ChapterPicker>();
     picker->chooseEntry(1);
     picker->chooseFilter(1);
-    f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=3"));
     c.setup(f, *picker);
     const QString label = control<Label>(picker.get(), "selectedTotalLabel")->text();
     const TypeCounts available = picker->available();
@@ -140,7 +149,6 @@ void checkRefusal(const RefusalCase& c) {
     QVERIFY2(availAfter == avail, where);
     QVERIFY2(picker->available() == available && picker->chosenEntry() == entry, where);
     QVERIFY2(control<Label>(picker.get(), "selectedTotalLabel")->text() == label, where);
-    QVERIFY2(f.bankIds(QStringLiteral("where havesel=1")) == QList<int>{3}, where);
 }
 
 } // namespace
@@ -274,7 +282,7 @@ private slots:
         QCOMPARE(f.state.rule(QuestionType::Multiple).count, 1);
         QCOMPARE(f.state.plannedCount, 2);
         QCOMPARE(f.state.questionCount, 2);
-        QCOMPARE(f.bankIds(QStringLiteral("where havesel=1")), (QList<int>{1, 9}));
+        QCOMPARE(f.sessionIds(), (QList<int>{1, 9}));
 
         Fixture g(historyRows());
         auto test = g.open<ChapterPicker>();
@@ -283,7 +291,7 @@ private slots:
         QCOMPARE(g.navigator.asked, QList<Screen>{Screen::ExamBoard});
         QCOMPARE(g.state.practiceMode, QStringLiteral("章节测试"));
         QCOMPARE(g.state.paperTitle, QStringLiteral("基础全部试题"));
-        QCOMPARE(g.bankIds(QStringLiteral("where havesel=1")), (QList<int>{7, 8}));
+        QCOMPARE(g.sessionIds(), (QList<int>{7, 8}));
     }
 
     void mockExamOpensTheInstructionsOverTheWholeBank() {
@@ -308,7 +316,7 @@ private slots:
     }
 
     // Every refusal and every failed build leaves the picker open, its
-    // screen and the session record as they were, and the bank's flags alone.
+    // screen and the session record as they were.
     void refusalsLeaveThePickerUnchanged() {
         using Setup = RefusalCase::Setup;
         using Case = RefusalCase;
@@ -322,9 +330,8 @@ private slots:
                 if (QCheckBox* box = control<QCheckBox>(&p, "typeBoxes", i); box->isChecked())
                     box->click();
         };
-        const Setup lockFlags = [](Fixture& f, QuestionPicker&) {
-            f.state.bankDb->execute(QStringLiteral("create trigger lock_flags before update of havesel on q"
-                                                   " begin select raise(abort, 'locked'); end"));
+        const Setup loseBank = [](Fixture& f, QuestionPicker&) {
+            f.state.bankDb->execute(QStringLiteral("alter table q rename to q_gone"));
         };
         const Setup instructionsFail = [](Fixture& f, QuestionPicker&) {
             f.navigator.failing = Screen::ExamInstructions;
@@ -339,8 +346,8 @@ private slots:
         const QList<Case> cases = {
             {"practice with nothing ticked", false, untickAll, practice, {}, studio, zero},
             {"test with nothing ticked", false, untickAll, test, {}, studio, zero},
-            {"practice whose build fails", false, lockFlags, practice, {}, studio, failed},
-            {"test whose build fails", false, lockFlags, test, {}, studio, failed},
+            {"practice whose build fails", false, loseBank, practice, {}, studio, failed},
+            {"test whose build fails", false, loseBank, test, {}, studio, failed},
             {"mock exam without an instructions screen", false, nothing, mock, {Screen::ExamInstructions}, {}, {}},
             {"mock exam whose instructions fail",
              false,
@@ -359,7 +366,7 @@ private slots:
              studio,
              QStringLiteral("打不开")},
             {"paper practice with nothing ticked", true, untickAll, paperPractice, {}, fixed, zero},
-            {"paper practice whose build fails", true, lockFlags, paperPractice, {}, studio, failed},
+            {"paper practice whose build fails", true, loseBank, paperPractice, {}, studio, failed},
         };
         for (const Case& c : cases) {
             checkRefusal(c);
@@ -430,7 +437,6 @@ private slots:
         QCOMPARE(picker->selectedTotal(), 4);
         picker->chooseFilter(2);
         control<QCheckBox>(picker.get(), "typeBoxes", 2)->click();
-        f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=6"));
         control<QPushButton>(picker.get(), "paperExamButton")->click();
 
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
@@ -465,8 +471,6 @@ private slots:
         QCOMPARE(f.state.isMockExam, true);
         QCOMPARE(f.state.practiceMode, QStringLiteral("全真模式"));
         QCOMPARE(f.state.paperTitle, QStringLiteral("基础试卷二"));
-        // The flags are not the exam's business.
-        QCOMPARE(f.bankIds(QStringLiteral("where havesel=1")), QList<int>{6});
     }
 
     void paperPracticeTakesTheFilteredQuestionsOfThePaper() {
@@ -481,7 +485,7 @@ private slots:
         control<QPushButton>(picker.get(), "practiceButton")->click();
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::PracticeBoard});
         QCOMPARE(f.state.practiceMode, QStringLiteral("练习模式"));
-        QCOMPARE(f.bankIds(QStringLiteral("where havesel=1")), (QList<int>{1, 3}));
+        QCOMPARE(f.sessionIds(), (QList<int>{1, 3}));
         QCOMPARE(f.state.plannedCount, 2);
         QCOMPARE(f.state.chapterLabel, QStringLiteral("试卷二"));
     }

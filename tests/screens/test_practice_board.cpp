@@ -60,13 +60,13 @@ private slots:
         QCOMPARE(p.state.answeredCount, 1);
         QCOMPARE(p.stored(1, "selnum").toInt(), 2);
         QCOMPARE(p.stored(1, "rightnum").toInt(), 1);
-        QCOMPARE(p.stored(1, "havesel").toInt(), 1);
+        QVERIFY(p.inRedo(1));
 
         b->next();
         QCOMPARE(control<Label>(b, "explanationLabel")->text(), QString());
         b->clickOptionRow(0); // right at the first try: no explanation, so only the letters
         QCOMPARE(control<Label>(b, "explanationLabel")->text(), QStringLiteral("  【正确答案：A】 "));
-        QCOMPARE(p.stored(2, "havesel").toInt(), 0);
+        QVERIFY(!p.inRedo(2));
         QCOMPARE(p.stored(2, "rightnum").toInt(), 2);
         QCOMPARE(control<Label>(b, "rateLabel")->text(), QStringLiteral("首正率：50%"));
         // Coming back redraws the stored answer without counting it.
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(p.state.givenAnswers[1], QStringLiteral("13"));
         QCOMPARE(p.state.firstRightCount, 1);
         QCOMPARE(p.stored(1, "rightnum").toInt(), 2);
-        QCOMPARE(p.stored(1, "havesel").toInt(), 0);
+        QVERIFY(!p.inRedo(1));
         b->confirm(); // a repeated confirm sounds again and counts nothing
         QCOMPARE(p.fakes.sounds.played.size(), 4);
         QCOMPARE(p.fakes.sounds.played.last(), p.program.folder() + QStringLiteral("/data/mc2.wav"));

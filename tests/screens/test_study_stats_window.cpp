@@ -15,7 +15,9 @@
 #include <QChartView>
 #include <QPushButton>
 #include <QTest>
+
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -40,7 +42,14 @@ struct Fixture : ScreenFixture {
             bank->execute(QStringLiteral("update q set zsd=? where id=?"), {zsd, id});
         }
     }
-    QList<int> flagged() { return ids(*state.bankDb, QStringLiteral("select id from q where havesel=1 order by id")); }
+    // The ids of the built session's rows, by id.
+    QList<int> sessionIds() {
+        QList<int> out;
+        for (state.sessionRs->moveFirst(); !state.sessionRs->eof(); state.sessionRs->moveNext())
+            out << state.sessionRs->value(QStringLiteral("id")).toInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 };
 
 } // namespace
@@ -101,7 +110,7 @@ private slots:
         QCOMPARE(w.focusWidget(), control<QPushButton>(&w, "practiseWeakButton"));
         QTest::keyClick(control<QPushButton>(&w, "practiseWeakButton"), Qt::Key_Return);
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::CompactPracticeBoard});
-        QCOMPARE(f.flagged(), (QList<int>{1, 2, 3, 5}));
+        QCOMPARE(f.sessionIds(), (QList<int>{1, 2, 3, 5}));
         QCOMPARE(f.state.questionCount, 4);
         QCOMPARE(f.state.bankTable, QStringLiteral("q"));
         QCOMPARE(f.state.bankShortName, QStringLiteral("基础练习"));
@@ -138,7 +147,7 @@ private slots:
         f.questions({{1, 1, 0, 0, a}, {2, 5, 0, 0, a}, {3, 1, 2, 1, b}, {4, 3, 0, 0, b}, {5, 1, 0, 0, a}});
         OpenBankDb(f.state);
         f.state.bankTable = QStringLiteral("q");
-        f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=5")); // a stale flag goes
+        f.state.bankDb->execute(QStringLiteral("update q set havesel=1 where id=5")); // a stale flag plays no part
         std::vector<qint64> rows;
         for (int id : picked)
             rows.push_back(f.state.bankDb->scalar(QStringLiteral("select rowid from q where id=?"), {id}));
@@ -147,7 +156,7 @@ private slots:
         QCOMPARE(build.board, board);
         QList<int> sorted = picked;
         std::sort(sorted.begin(), sorted.end());
-        QCOMPARE(f.flagged(), sorted);
+        QCOMPARE(f.sessionIds(), sorted);
         QCOMPARE(f.state.questionCount, static_cast<int>(picked.size()));
         QCOMPARE(f.state.correctAnswers.size(), static_cast<int>(picked.size()));
         QCOMPARE(f.state.sessionRs->absolutePosition(), 1);

@@ -138,8 +138,6 @@ private slots:
         QCOMPARE(f.state.chapterLabel, QStringLiteral("第一章"));
         QCOMPARE(f.state.plannedCount, 3);
         QCOMPARE(f.sessionIds(), (QList<int>{2, 4, 5}));
-        QCOMPARE(ids(*f.state.bankDb, QStringLiteral("select id from q where havesel=1 order by id")),
-                 (QList<int>{2, 4, 5}));
     }
 
     void anEmptyBookStartsNothing() {

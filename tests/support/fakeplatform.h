@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QList>
 #include <QStringList>
@@ -13,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace quillon::test {
@@ -134,8 +136,33 @@ class FakeFolders final : public FolderService {
 public:
     bool isWritable(const QString& folder) override { return !readOnly.contains(QDir::cleanPath(folder)); }
     QString userDataFolder() override { return userFolder; }
-    QStringList readOnly; // cleaned paths
-    QString userFolder;   // empty: the system offers none
+    std::unique_ptr<FolderLock> lockFolder(const QString& folder, FolderLockOutcome& outcome) override {
+        const QString path = QDir::cleanPath(folder);
+        outcome = heldElsewhere.contains(path) || locked->contains(path) ? FolderLockOutcome::InUse
+                  : readOnly.contains(path) || !QFileInfo(path).isDir()  ? FolderLockOutcome::Failed
+                                                                         : FolderLockOutcome::Held;
+        if (outcome != FolderLockOutcome::Held)
+            return nullptr;
+        return std::make_unique<Hold>(locked, path);
+    }
+    QStringList readOnly;      // cleaned paths
+    QString userFolder;        // empty: the system offers none
+    QStringList heldElsewhere; // cleaned paths another running program holds
+    // The folders held by this run's locks, as they are now.
+    std::shared_ptr<QStringList> locked = std::make_shared<QStringList>();
+
+private:
+    class Hold final : public FolderLock {
+    public:
+        Hold(std::shared_ptr<QStringList> locked, QString path) : locked_(std::move(locked)), path_(std::move(path)) {
+            *locked_ << path_;
+        }
+        ~Hold() override { locked_->removeOne(path_); }
+
+    private:
+        std::shared_ptr<QStringList> locked_;
+        QString path_;
+    };
 };
 
 struct FakePlatform {

@@ -40,6 +40,14 @@ void insertQuestions(Connection& db, const QString& table, const QList<QuestionS
     tx.commit();
 }
 
+std::vector<qint64> allRowids(Connection& db, const QString& table) {
+    std::vector<qint64> out;
+    auto rs = db.query(QStringLiteral("select rowid from %1 order by rowid").arg(checkedIdentifier(table)));
+    for (; !rs->eof(); rs->moveNext())
+        out.push_back(rs->value(0).toLongLong());
+    return out;
+}
+
 QList<int> ids(Connection& db, const QString& sql) {
     QList<int> out;
     auto rs = db.query(sql);

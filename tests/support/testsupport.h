@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace quillon::test {
 
@@ -49,6 +50,9 @@ struct QuestionSpec {
 };
 
 void insertQuestions(Connection& db, const QString& table, const QList<QuestionSpec>& rows);
+
+// The rowids of every row of `table`, in rowid order: a session of the whole table.
+std::vector<qint64> allRowids(Connection& db, const QString& table);
 
 // Ids of the rows a statement returns, in order (column `id`).
 QList<int> ids(Connection& db, const QString& sql);

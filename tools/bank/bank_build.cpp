@@ -3,6 +3,7 @@
 #include "bank_subjects.h"
 
 #include "core/codec.h"
+#include "core/folder_lock.h"
 #include "core/schema.h"
 #include "core/settings.h"
 #include "core/store.h"
@@ -14,8 +15,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace quillon {
 
@@ -49,9 +48,7 @@ public:
         paths_ << path;
         return path;
     }
-    // An unused hidden name for an old store moved aside, not taken care of.
-    QString aside(const QString& store) const { return unused(store, asideStoreName); }
-    // The file was renamed into place; it is no longer ours to remove.
+    // The swap owns the file now; it is no longer ours to remove.
     void release(const QString& path) { paths_.removeAll(path); }
 
 private:
@@ -181,88 +178,11 @@ void writeBankStore(Connection& db, const QList<BankSource>& sources) {
     transaction.commit();
 }
 
-// Renames, replacing an existing target: the caller has already decided
-// whether an existing store may go.
-void renameFile(const QString& from, const QString& to) {
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(from).filesystemFilePath(), QFileInfo(to).filesystemFilePath(), error);
-    if (error)
-        throw BuildFailure{{shownPath(to), QStringLiteral("cannot rename %1 to this name: %2")
-                                               .arg(shownPath(from), QString::fromLocal8Bit(error.message()))}};
-}
-
-// Puts each new store in place of its target as one step: the old stores are
-// first moved aside, so that after any failure every target is back as it was
-// (a running program on Windows keeps a store from being moved, for example).
-void replaceTogether(const QList<std::pair<QString, QString>>& moves, TemporaryStores& temporary) {
-    QList<std::pair<QString, QString>> asides; // (old store's aside name, target)
-    QStringList placed;
-    try {
-        for (const auto& [from, to] : moves) {
-            if (!QFileInfo(to).exists())
-                continue;
-            const QString aside = temporary.aside(QFileInfo(to).fileName());
-            renameFile(to, aside);
-            asides.append({aside, to});
-        }
-        for (const auto& [from, to] : moves) {
-            renameFile(from, to);
-            temporary.release(from);
-            placed << to;
-        }
-    } catch (BuildFailure& failure) {
-        for (const QString& to : placed)
-            QFile::remove(to);
-        for (const auto& [aside, to] : asides) {
-            std::error_code error;
-            std::filesystem::rename(QFileInfo(aside).filesystemFilePath(), QFileInfo(to).filesystemFilePath(), error);
-            if (error)
-                failure.problem.reason +=
-                    QStringLiteral("; the old store could not be moved back and is kept as %1").arg(shownPath(aside));
-        }
-        throw;
-    }
-    for (const auto& [aside, to] : asides)
-        QFile::remove(aside);
-}
-
 } // namespace
 
 namespace {
 
-QStringList describeRecovery(const SwapRecovery& recovery) {
-    QStringList notes;
-    for (const QString& path : recovery.restored)
-        notes << shownPath(path) + QStringLiteral(": put back from where an interrupted build had moved it aside");
-    for (const QString& path : recovery.removed)
-        notes << shownPath(path) + QStringLiteral(": removed, a temporary store of an interrupted build");
-    for (const QString& path : recovery.keptAside)
-        notes << shownPath(path) + QStringLiteral(": an old store an interrupted build moved aside; kept, delete it "
-                                                  "when its history is not needed");
-    return notes;
-}
-
-} // namespace
-
-QStringList recoverOutputFolder(const QString& dir) { return describeRecovery(recoverStorePair(dir)); }
-
-QList<BankProblem> buildStores(const QStringList& srcDirs, const QString& outDir, bool force, BuildReport* report) {
-    QList<BankProblem> problems;
-    const QStringList recovered = recoverOutputFolder(outDir);
-    const QList<BankSource> sources = readSourceFolders(srcDirs, problems);
-    if (report) {
-        report->notes = recovered;
-        report->warnings.clear();
-        for (const BankSource& src : sources) {
-            report->notes << src.notes;
-            report->warnings << src.warnings;
-        }
-    }
-    if (sources.isEmpty())
-        return {BankProblem{QStringLiteral("build"), QStringLiteral("no source folder given")}};
-    if (!problems.isEmpty())
-        return problems;
-
+void writeStores(const QList<BankSource>& sources, const QString& outDir, bool force, QList<BankProblem>& problems) {
     const QDir out(outDir);
     const QString bankPath = out.filePath(QStringLiteral("test.dat"));
     const QString scorePath = out.filePath(QStringLiteral("score.dat"));
@@ -280,31 +200,105 @@ QList<BankProblem> buildStores(const QStringList& srcDirs, const QString& outDir
     refuseExisting(bankPath);
     refuseExisting(scorePath);
     if (!problems.isEmpty())
+        return;
+
+    TemporaryStores temporary(out);
+    QString current = scorePath;
+    try {
+        const QString password = databasePassword();
+        const QString scoreTemp = temporary.add(QStringLiteral("score.dat"));
+        writeScoreStore(*Connection::create(scoreTemp, password), sources);
+        current = bankPath;
+        const QString bankTemp = temporary.add(QStringLiteral("test.dat"));
+        writeBankStore(*Connection::create(bankTemp, password), sources);
+
+        // Both stores are complete and closed. A store that appeared meanwhile is still not replaced.
+        refuseExisting(bankPath);
+        refuseExisting(scorePath);
+        if (!problems.isEmpty())
+            return;
+        // From here the swap owns the new stores: it puts both in place or
+        // neither, and after a kill the next build or start finishes it.
+        temporary.release(bankTemp);
+        temporary.release(scoreTemp);
+        const QString failure =
+            swapStorePair(outDir, {{bankTemp, QStringLiteral("test.dat")}, {scoreTemp, QStringLiteral("score.dat")}});
+        if (!failure.isEmpty())
+            problems << BankProblem{shownPath(outDir), failure};
+    } catch (const BuildFailure& failure) {
+        problems << failure.problem;
+    } catch (const StoreError& error) {
+        problems << BankProblem{shownPath(current), QString::fromUtf8(error.what())};
+    }
+}
+
+BankProblem folderInUse(const QString& folder) {
+    return {shownPath(folder),
+            QStringLiteral("is in use by a running Quillon or quillon-bank (正由运行中的 Quillon 或 "
+                           "quillon-bank 使用); close it and run this again (请先关闭它再运行本命令)")};
+}
+
+QStringList describeRecovery(const SwapRecovery& recovery) {
+    QStringList notes;
+    for (const QString& path : recovery.finished)
+        notes << shownPath(path) +
+                     QStringLiteral(": put in place, finishing the replacement an interrupted build began");
+    for (const QString& path : recovery.restored)
+        notes << shownPath(path) + QStringLiteral(": put back from where an interrupted build had moved it aside");
+    for (const QString& path : recovery.removed)
+        notes << shownPath(path) + QStringLiteral(": removed, a temporary store of an interrupted build");
+    for (const QString& path : recovery.keptAside)
+        notes << shownPath(path) + QStringLiteral(": an old store an interrupted build moved aside; kept, delete it "
+                                                  "when its history is not needed");
+    if (!recovery.failure.isEmpty())
+        notes << recovery.failure;
+    return notes;
+}
+
+} // namespace
+
+QStringList recoverOutputFolder(const QString& dir) { return describeRecovery(recoverStorePair(dir)); }
+
+std::unique_ptr<StoreFolderLock> lockStoreFolder(const QString& folder, QList<BankProblem>& problems, LockNeed need) {
+    StoreFolderLock::Outcome outcome;
+    auto lock = StoreFolderLock::take(folder, outcome);
+    if (outcome == StoreFolderLock::Outcome::InUse)
+        problems << folderInUse(folder);
+    else if (!lock && need == LockNeed::Writable)
+        problems << BankProblem{
+            shownPath(folder),
+            QStringLiteral("cannot write the lock file %1 there (无法建立锁定文件)").arg(kFolderLockName)};
+    return lock;
+}
+
+QList<BankProblem> buildStores(const QStringList& srcDirs, const QString& outDir, bool force, BuildReport* report) {
+    QList<BankProblem> problems;
+    const QList<BankSource> sources = readSourceFolders(srcDirs, problems);
+    if (report) {
+        report->notes.clear();
+        report->warnings.clear();
+        for (const BankSource& src : sources) {
+            report->notes << src.notes;
+            report->warnings << src.warnings;
+        }
+    }
+    if (sources.isEmpty())
+        return {BankProblem{QStringLiteral("build"), QStringLiteral("no source folder given")}};
+    if (!problems.isEmpty())
         return problems;
+
     const bool createdOut = !QFileInfo::exists(outDir);
     if (!QDir().mkpath(outDir))
         return {BankProblem{shownPath(outDir), QStringLiteral("cannot create the folder")}};
-
     {
-        TemporaryStores temporary(out);
-        QString current = scorePath;
-        try {
-            const QString password = databasePassword();
-            const QString scoreTemp = temporary.add(QStringLiteral("score.dat"));
-            writeScoreStore(*Connection::create(scoreTemp, password), sources);
-            current = bankPath;
-            const QString bankTemp = temporary.add(QStringLiteral("test.dat"));
-            writeBankStore(*Connection::create(bankTemp, password), sources);
-
-            // Both stores are complete and closed. A store that appeared meanwhile is still not replaced.
-            refuseExisting(bankPath);
-            refuseExisting(scorePath);
-            if (problems.isEmpty())
-                replaceTogether({{bankTemp, bankPath}, {scoreTemp, scorePath}}, temporary);
-        } catch (const BuildFailure& failure) {
-            problems << failure.problem;
-        } catch (const StoreError& error) {
-            problems << BankProblem{shownPath(current), QString::fromUtf8(error.what())};
+        // Held until the stores are in place: a program started meanwhile
+        // waits for the build instead of taking its temporary stores away.
+        const auto lock = lockStoreFolder(outDir, problems);
+        if (lock) {
+            const QStringList recovered = recoverOutputFolder(outDir);
+            if (report)
+                report->notes = recovered + report->notes;
+            writeStores(sources, outDir, force, problems);
         }
     }
     // A folder made for the stores goes again when they were not written (rmdir leaves a non-empty one).

@@ -4,6 +4,10 @@
 
 #include "bank_source.h"
 
+#include "core/folder_lock.h"
+
+#include <memory>
+
 namespace quillon {
 
 // Validates the source folders (see readSourceFolders), then writes
@@ -14,8 +18,10 @@ namespace quillon {
 // outDir and renamed into place only when both are complete. An existing
 // store is replaced only with force. Returns the problems; empty on success.
 // On failure nothing is left behind: no temporary file, no half store.
-// Before anything is written, a store pair an interrupted build left half
-// replaced in outDir is put back (see recoverStorePair).
+// The build holds the lock of outDir (see folder_lock.h) while it writes and
+// refuses to run while a program or another tool holds it. Before anything
+// is written, a replacement an interrupted build left unfinished in outDir is
+// finished or undone (see recoverStorePair).
 struct BuildReport {
     QStringList notes;           // encodings, replaced look-alikes, recovered stores
     QList<BankProblem> warnings; // doubts that did not stop the build
@@ -26,6 +32,14 @@ inline QList<BankProblem> buildStores(const QString& srcDir, const QString& outD
                                       BuildReport* report = nullptr) {
     return buildStores(QStringList{srcDir}, outDir, force, report);
 }
+
+// Takes the lock of a data folder (see folder_lock.h) for a build or an
+// export. When a running program or another tool holds it, adds the problem.
+// A folder where no lock file can be written is a problem for a build; an
+// export may read it all the same (no program writes stores there).
+enum class LockNeed { Writable, ReadOnlyIsFine };
+std::unique_ptr<StoreFolderLock> lockStoreFolder(const QString& folder, QList<BankProblem>& problems,
+                                                 LockNeed need = LockNeed::Writable);
 
 // Puts back a store pair an interrupted build left half replaced in dir and
 // removes its temporary stores; one line per file touched or kept aside.

@@ -1,5 +1,7 @@
 #include "bank_export.h"
 
+#include "bank_build.h"
+
 #include "bank_csv.h"
 #include "core/codec.h"
 #include "core/settings.h"
@@ -214,6 +216,10 @@ void writeFiles(const QString& folder, const QList<OutputFile>& files) {
 
 QList<BankProblem> exportStores(const QString& dataDir, const QString& outDir) {
     QList<BankProblem> problems;
+    // The stores are read while no program writes them and no build replaces them.
+    const auto lock = lockStoreFolder(dataDir, problems, LockNeed::ReadOnlyIsFine);
+    if (!problems.isEmpty())
+        return problems;
     const QDir data(dataDir);
     const QString scorePath = data.filePath(QStringLiteral("score.dat"));
     const QString bankPath = data.filePath(QStringLiteral("test.dat"));

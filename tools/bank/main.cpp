@@ -59,19 +59,24 @@ const char* const kHelpBuild =
     "the subject of every folder (one subject per folder; the first is the one chosen at the first\n"
     "start), e.g. quillon-bank build data/banks/sw data/banks/jj OUT. Existing\n"
     "stores are replaced only with --force, which discards the learner's history kept in them.\n"
-    "Stores an interrupted build left moved aside are put back first; its temporary files are removed.\n"
+    "A replacement an interrupted build left unfinished is finished first (or, when its new stores\n"
+    "were not both complete, the old ones stay); its temporary files are removed. A folder that a\n"
+    "running Quillon (or another quillon-bank) holds is refused.\n"
     "先像 check 一样检查各 SRC_DIR，再写出包含每个文件夹的科目（每个文件夹一个科目，第一个为首次\n"
     "启动时选中的科目）的 OUT_DIR/test.dat 和 OUT_DIR/score.dat。已有的数据文件\n"
-    "只有加 --force 才会被替换（其中的学习记录随之丢弃）。上次被中断的生成留下的旧数据文件会先\n"
-    "放回原处，临时文件会被删除。\n\n";
+    "只有加 --force 才会被替换（其中的学习记录随之丢弃）。上次被中断的替换会先完成（新数据文件\n"
+    "尚未全部写好时保留旧的），临时文件会被删除。正由运行中的 Quillon（或另一个 quillon-bank）\n"
+    "使用的文件夹会被拒绝。\n\n";
 
 const char* const kHelpExport =
     "usage: quillon-bank export DATA_DIR OUT_DIR\n\n"
     "Writes one source folder per subject of DATA_DIR/test.dat and DATA_DIR/score.dat, named by\n"
     "its code (OUT_DIR/jj, OUT_DIR/sw): manifest.json, one UTF-8 CSV per bank (LF line ends\n"
-    "throughout) and the pictures. The learner's history stays behind.\n"
+    "throughout) and the pictures. The learner's history stays behind. A DATA_DIR that a running\n"
+    "Quillon holds is refused.\n"
     "由 DATA_DIR 中的数据文件为每个科目写出一个以科目代码命名的源文件夹（OUT_DIR/jj、OUT_DIR/sw）：\n"
-    "manifest.json、每个题库一个 UTF-8 CSV（统一 LF 换行）和图片，不含学习记录。\n\n";
+    "manifest.json、每个题库一个 UTF-8 CSV（统一 LF 换行）和图片，不含学习记录。正由运行中的 Quillon\n"
+    "使用的 DATA_DIR 会被拒绝。\n\n";
 
 QString helpText(const QString& command) {
     QString text;

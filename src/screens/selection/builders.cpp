@@ -30,8 +30,11 @@ int loadSession(SessionState& s) {
     s.givenAnswers.resize(rows);
     s.correctAnswers.resize(rows);
     s.questionTypes = QList<int>(rows, 0);
-    for (s.sessionRs->moveFirst(); !s.sessionRs->eof(); s.sessionRs->moveNext())
+    s.redoRows.clear();
+    for (s.sessionRs->moveFirst(); !s.sessionRs->eof(); s.sessionRs->moveNext()) {
         LoadAnswerKey(s);
+        s.redoRows.push_back(s.sessionRs->rowid());
+    }
     s.sessionRs->moveFirst();
     return rows;
 }
@@ -45,16 +48,54 @@ SessionBuild attempt(const std::function<Screen()>& build) {
     }
 }
 
-Screen openExamRows(SessionState& s) {
-    s.sessionRs = bankOf(s).flaggedRows(SessionOrder::TypeAndId, CursorType::Static, LockType::Pessimistic);
+// A new session's counters start from zero, whatever the last session left.
+void startCounters(SessionState& s) {
+    s.currentPos = 0;
+    s.firstRightCount = 0;
+    s.firstTryCount = 0;
+    s.alreadyAnswered = false;
+    s.answeredCount = 0;
+    s.redoPass = false;
+    s.examSubmitted = false;
+}
+
+Screen openExamRows(SessionState& s, const std::vector<qint64>& rowids) {
+    s.sessionRs.reset();
+    s.sessionRs = bankOf(s).sessionRows(rowids, SessionOrder::TypeAndId, CursorType::Static, LockType::Pessimistic);
+    startCounters(s);
     s.questionCount = loadSession(s);
     return Screen::ExamBoard;
 }
 
-void clearFlags(SessionState& s, Platform& platform) {
+// The rows `idsOf` gives for every type with a count above 0, in type order.
+std::vector<qint64> idsOfCountedTypes(SessionState& s,
+                                      const std::function<std::vector<qint64>(QuestionBank&, int tx)>& idsOf) {
+    QuestionBank bank = bankOf(s);
+    std::vector<qint64> ids;
+    for (const QuestionTypeInfo& t : kQuestionTypes) {
+        if (countOf(s, t) <= 0)
+            continue;
+        const std::vector<qint64> more = idsOf(bank, t.code);
+        ids.insert(ids.end(), more.begin(), more.end());
+    }
+    return ids;
+}
+
+bool hasWideType(const QList<int>& types) {
+    return std::any_of(types.begin(), types.end(), [](int tx) {
+        return tx == static_cast<int>(QuestionType::Indefinite) || tx == static_cast<int>(QuestionType::Case);
+    });
+}
+
+// A practice of the rows `rowids`, easiest-known first within each type, on
+// the wide board when indefinite or case questions are among them.
+Screen openPracticeRows(SessionState& s, const std::vector<qint64>& rowids) {
     s.sessionRs.reset();
-    platform.random.reseed();
-    bankOf(s).clearFlags();
+    s.sessionRs = bankOf(s).sessionRows(rowids, SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
+    startCounters(s);
+    s.questionCount = loadSession(s);
+    s.wideBoard = hasWideType(s.questionTypes);
+    return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
 }
 
 // The units of a draw by their size (rows), for telling which totals whole units can make.
@@ -81,8 +122,8 @@ bool canMake(size_t total, const SizeCounts& counts) {
 // cases are of one size and the count is a multiple of it, that is every
 // case not yet drawn. Rows without a case draw as before: one per random
 // number, uniform over the rows left, in the store's order.
-void drawWholeUnits(QuestionBank& bank, int tx, int wanted, RandomService& random) {
-    std::vector<DrawUnit> undrawn = bank.undrawnUnits(tx);
+void drawWholeUnits(QuestionBank& bank, int tx, int wanted, RandomService& random, std::vector<qint64>& drawn) {
+    std::vector<DrawUnit> undrawn = bank.drawUnits(tx);
     SizeCounts sizes;
     for (const DrawUnit& u : undrawn)
         ++sizes[u.size()];
@@ -107,8 +148,7 @@ void drawWholeUnits(QuestionBank& bank, int tx, int wanted, RandomService& rando
         size_t seen = 0;
         auto pick = std::find_if(undrawn.begin(), undrawn.end(),
                                  [&](const DrawUnit& u) { return fitting.count(u.size()) && seen++ == k; });
-        for (qint64 rowid : *pick)
-            bank.flagRow(rowid);
+        drawn.insert(drawn.end(), pick->begin(), pick->end());
         --sizes[pick->size()];
         left -= pick->size();
         undrawn.erase(pick);
@@ -125,38 +165,18 @@ void LoadAnswerKey(SessionState& s) {
         s.questionTypes[pos - 1] = s.sessionRs->value(column::tx).toInt();
 }
 
-SessionBuild BuildPracticeOver(SessionState& s, const std::function<void(QuestionBank&, int tx)>& flagType) {
+SessionBuild BuildPractice(SessionState& s) {
     return attempt([&] {
-        QuestionBank bank = bankOf(s);
-        bool wide = false;
-        s.sessionRs.reset();
-        {
-            // All flags change together: a failure leaves the bank as it was.
-            Transaction flags(*s.bankDb);
-            bank.clearFlags();
-            for (const QuestionTypeInfo& t : kQuestionTypes) {
-                if (countOf(s, t) <= 0)
-                    continue;
-                flagType(bank, t.code);
-                wide = wide || t.type == QuestionType::Indefinite || t.type == QuestionType::Case;
-            }
-            flags.commit();
-        }
-        s.wideBoard = wide;
-        s.firstRightCount = 0;
-        s.redoPass = false;
-        s.sessionRs = bank.flaggedRows(SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
-        s.questionCount = loadSession(s);
-        return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
+        return openPracticeRows(
+            s, idsOfCountedTypes(s, [&s](QuestionBank& bank, int tx) { return bank.selectedIds(s.selection, tx); }));
     });
 }
 
-SessionBuild BuildPractice(SessionState& s) {
-    return BuildPracticeOver(s, [&s](QuestionBank& bank, int tx) { bank.flagSelection(s.selection, tx); });
-}
-
 SessionBuild BuildWrongBookPractice(SessionState& s) {
-    return BuildPracticeOver(s, [&s](QuestionBank& bank, int tx) { bank.flagInBook(s.selection, tx); });
+    return attempt([&] {
+        return openPracticeRows(
+            s, idsOfCountedTypes(s, [&s](QuestionBank& bank, int tx) { return bank.inBookIds(s.selection, tx); }));
+    });
 }
 
 SessionBuild BuildReadThrough(SessionState& s) {
@@ -167,6 +187,7 @@ SessionBuild BuildReadThrough(SessionState& s) {
                 types << t.code;
         s.sessionRs.reset();
         s.sessionRs = bankOf(s).selectedRows(s.selection, types);
+        startCounters(s);
         s.questionCount = loadSession(s);
         if (s.questionCount == 0)
             throw StoreError(QStringLiteral("所选范围内没有试题。"));
@@ -178,34 +199,22 @@ SessionBuild BuildPracticeOfQuestions(SessionState& s, const std::vector<qint64>
     return attempt([&] {
         if (rowids.empty())
             throw StoreError(QStringLiteral("没有可练习的试题。"));
-        QuestionBank bank = bankOf(s);
-        s.sessionRs.reset();
-        {
-            Transaction flags(*s.bankDb);
-            bank.clearFlags();
-            for (qint64 rowid : rowids)
-                bank.flagRow(rowid);
-            flags.commit();
-        }
-        s.firstRightCount = 0;
-        s.redoPass = false;
-        s.sessionRs = bank.flaggedRows(SessionOrder::Practice, CursorType::Keyset, LockType::Optimistic);
-        if (s.sessionRs->eof()) {
+        const Screen board = openPracticeRows(s, rowids);
+        if (s.questionCount == 0) {
             s.sessionRs.reset();
             throw StoreError(QStringLiteral("这些试题已不在题库中，无法组织练习。"));
         }
-        s.questionCount = loadSession(s);
-        s.wideBoard = std::any_of(s.questionTypes.begin(), s.questionTypes.end(), [](int tx) {
-            return tx == static_cast<int>(QuestionType::Indefinite) || tx == static_cast<int>(QuestionType::Case);
-        });
-        return s.wideBoard ? Screen::PracticeBoard : Screen::CompactPracticeBoard;
+        return board;
     });
 }
 
 SessionBuild BuildPracticeRedo(SessionState& s) {
     return attempt([&] {
+        // The practice's own rows still to redo, whatever other sessions did meanwhile.
         const int firstPassCount = s.questionCount;
-        s.sessionRs = bankOf(s).flaggedRows(SessionOrder::TypeAndId, CursorType::Static, LockType::Pessimistic);
+        const std::vector<qint64> redo = s.redoRows;
+        s.sessionRs.reset();
+        s.sessionRs = bankOf(s).sessionRows(redo, SessionOrder::TypeAndId, CursorType::Static, LockType::Pessimistic);
         loadSession(s);
         s.questionCount = firstPassCount;
         s.redoPass = true;
@@ -213,37 +222,25 @@ SessionBuild BuildPracticeRedo(SessionState& s) {
     });
 }
 
-void ClearSelection(SessionState& s, Platform& platform) { clearFlags(s, platform); }
-
 SessionBuild BuildChapterTest(SessionState& s, Platform& platform) {
     return attempt([&] {
-        QuestionBank bank = bankOf(s);
-        {
-            Transaction flags(*s.bankDb);
-            clearFlags(s, platform);
-            for (const QuestionTypeInfo& t : kQuestionTypes)
-                if (countOf(s, t) > 0)
-                    bank.flagSelection(s.selection, t.code);
-            flags.commit();
-        }
-        return openExamRows(s);
+        platform.random.reseed();
+        return openExamRows(
+            s, idsOfCountedTypes(s, [&s](QuestionBank& bank, int tx) { return bank.selectedIds(s.selection, tx); }));
     });
 }
 
 SessionBuild BuildMockExam(SessionState& s, Platform& platform) {
     return attempt([&] {
         QuestionBank bank = bankOf(s);
-        {
-            Transaction draw(*s.bankDb);
-            clearFlags(s, platform);
-            for (const QuestionTypeInfo& t : kQuestionTypes) {
-                const int wanted = countOf(s, t);
-                if (wanted > 0)
-                    drawWholeUnits(bank, t.code, wanted, platform.random);
-            }
-            draw.commit();
+        platform.random.reseed();
+        std::vector<qint64> drawn;
+        for (const QuestionTypeInfo& t : kQuestionTypes) {
+            const int wanted = countOf(s, t);
+            if (wanted > 0)
+                drawWholeUnits(bank, t.code, wanted, platform.random, drawn);
         }
-        const Screen board = openExamRows(s);
+        const Screen board = openExamRows(s, drawn);
         // The paper as drawn: fewer questions when whole cases could not make a count.
         s.plannedCount = s.questionCount;
         return board;
@@ -254,6 +251,7 @@ SessionBuild BuildPaperExam(SessionState& s, int paper) {
     return attempt([&] {
         s.sessionRs.reset();
         s.sessionRs = bankOf(s).paperRows(paper);
+        startCounters(s);
         const int rows = loadSession(s);
         s.questionCount = rows;
         s.plannedCount = rows;
@@ -264,8 +262,8 @@ SessionBuild BuildPaperExam(SessionState& s, int paper) {
     });
 }
 
-SessionBuild BuildExamSession(SessionState& s) {
-    return attempt([&] { return openExamRows(s); });
+SessionBuild BuildExamSession(SessionState& s, const std::vector<qint64>& rowids) {
+    return attempt([&] { return openExamRows(s, rowids); });
 }
 
 QWidget* openSession(AppContext& ctx, const SessionBuild& build) {
@@ -278,6 +276,5 @@ QWidget* StartPractice(AppContext& ctx) { return openSession(ctx, BuildPractice(
 QWidget* ReloadPractice(AppContext& ctx) { return openSession(ctx, BuildPracticeRedo(ctx.state)); }
 QWidget* StartChapterTest(AppContext& ctx) { return openSession(ctx, BuildChapterTest(ctx.state, ctx.platform)); }
 QWidget* StartMockExam(AppContext& ctx) { return openSession(ctx, BuildMockExam(ctx.state, ctx.platform)); }
-QWidget* OpenExamSession(AppContext& ctx) { return openSession(ctx, BuildExamSession(ctx.state)); }
 
 } // namespace quillon

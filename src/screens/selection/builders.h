@@ -23,8 +23,10 @@ struct SessionBuild {
 };
 
 // Every builder leaves `sessionRs` on its first row; the board shows that row
-// when it opens. A store failure comes back as the build's failure, with the
-// flags of the bank as they were.
+// when it opens. A session owns its rows: a builder reads which rows belong to
+// it and writes nothing to the bank, so no session can change another's. Every
+// builder starts the session's counters (first tries, first right, answered)
+// from zero. A store failure comes back as the build's failure.
 
 // A practice of every question of the ticked types under the chosen chapter
 // or paper and history filter, easiest-known first within each type (a
@@ -32,10 +34,6 @@ struct SessionBuild {
 // wide practice board when indefinite or case questions are in it, else on
 // the compact one.
 SessionBuild BuildPractice(SessionState& state);
-// A practice like BuildPractice over the rows that `flagType` flags for each
-// type with a count above 0 (inside the transaction that cleared the old
-// flags), for builders of other question sets.
-SessionBuild BuildPracticeOver(SessionState& state, const std::function<void(QuestionBank&, int tx)>& flagType);
 // A practice of the questions in the wrong-answer book under the chosen
 // chapter or paper, of the types with a count above 0; the history filter
 // does not apply. Boards and order as BuildPractice.
@@ -44,9 +42,10 @@ SessionBuild BuildWrongBookPractice(SessionState& state);
 // under the chosen chapter or paper and history filter, by type and id, on
 // the read-through board. It flags nothing and writes nothing.
 SessionBuild BuildReadThrough(SessionState& state);
-// A redo pass over the rows still flagged (not yet answered right at the first
-// try), by type and id; its answers do not move the wrong-answer book (`redoPass`). `questionCount` keeps the first
-// pass's total so that the board's rates stay relative to it; the answer arrays fit the new rows.
+// A redo pass over the practice's own rows not yet answered right at the first
+// try of its latest pass (`redoRows`), by type and id; its answers do not move the wrong-answer book (`redoPass`).
+// `questionCount` keeps the first pass's total so that the board's rates stay relative to it; the answer arrays fit the
+// new rows.
 SessionBuild BuildPracticeRedo(SessionState& state);
 // A chapter test of the selected questions on the exam board.
 SessionBuild BuildChapterTest(SessionState& state, Platform& platform);
@@ -60,8 +59,8 @@ SessionBuild BuildMockExam(SessionState& state, Platform& platform);
 // Every question of paper `paper` as an exam; the type counts become those
 // of the paper's rows.
 SessionBuild BuildPaperExam(SessionState& state, int paper);
-// The flagged rows as an exam session (by type and id).
-SessionBuild BuildExamSession(SessionState& state);
+// The rows `rowids` as an exam session (by type and id).
+SessionBuild BuildExamSession(SessionState& state, const std::vector<qint64>& rowids);
 // A practice of exactly the bank rows `rowids` (rows no longer in the bank are
 // left out), easiest-known first within each type, on the wide board when
 // indefinite or case questions are among them. Fails with a message when the
@@ -77,10 +76,7 @@ QWidget* StartPractice(AppContext& ctx);
 QWidget* ReloadPractice(AppContext& ctx);
 QWidget* StartChapterTest(AppContext& ctx);
 QWidget* StartMockExam(AppContext& ctx);
-QWidget* OpenExamSession(AppContext& ctx);
 
-// Clears every flag of the bank and reseeds the random generator.
-void ClearSelection(SessionState& state, Platform& platform);
 // correctAnswers[position of the current row] = its `da` (empty text for
 // Null), and the row's type into questionTypes.
 void LoadAnswerKey(SessionState& state);
