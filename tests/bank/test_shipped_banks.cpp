@@ -79,7 +79,9 @@ private slots:
     void papersFollowTheExamStructure() {
         const auto counts = countsBy(QStringLiteral("jjmn"), QStringLiteral("th"));
         const QMap<int, int> structure{{1, 23}, {2, 10}, {3, 10}, {5, 12}};
-        for (int paper : {1, 2}) {
+        const int papers = built().bank->scalar(QStringLiteral("select count(*) from zhang where tbn='jjmn'"));
+        QVERIFY(papers >= 2);
+        for (int paper = 1; paper <= papers; ++paper) {
             double points = 0;
             const QMap<int, double> perType{{1, 2}, {2, 2}, {3, 1}, {5, 2}};
             for (auto it = structure.begin(); it != structure.end(); ++it) {
@@ -89,7 +91,8 @@ private slots:
             QCOMPARE(counts.value({paper, 6}), 0);
             QCOMPARE(points, 100.0);
         }
-        QCOMPARE(built().bank->scalar(QStringLiteral("select count(*) from jjmn where th not in (1,2) or zh<>0")), 0);
+        QCOMPARE(
+            built().bank->scalar(QStringLiteral("select count(*) from jjmn where th<1 or th>? or zh<>0"), {papers}), 0);
     }
 
     void everyQuestionIsAnswerableAndExplained() {

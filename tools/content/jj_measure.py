@@ -91,6 +91,17 @@ def read(path):
     return rows
 
 
+def bigrams(r):
+    text = "".join(r[c] for c in ("question", "A", "B", "C", "D", "E"))
+    text = re.sub(r"\s+", "", text)
+    return collections.Counter(text[i:i + 2] for i in range(len(text) - 1))
+
+
+def dice(a, b):
+    total = sum(a.values()) + sum(b.values())
+    return 2.0 * sum((a & b).values()) / total if total else 0.0
+
+
 def pct(n, d):
     return 100.0 * n / d if d else 0.0
 
@@ -209,6 +220,18 @@ def main():
                                                  sum(r["_comp"] and r["type"] == "2" for r in rows)))
         balance(rows, out_ := [], judge_only=True)
         print("\n".join(out_))
+    grams = [(n, r, bigrams(r)) for n, rows in (("jjjc.csv", bank), ("mnsj.csv", papers)) for r in rows]
+    for n, r, g in grams:
+        if n != "mnsj.csv":
+            continue
+        for m, s2, h in grams:
+            if s2 is r or (m == n and int(s2["id"]) < int(r["id"])):
+                continue
+            if r["case"] and r["case"] == s2["case"]:
+                continue
+            d = dice(g, h)
+            if d >= 0.8:
+                print("NEAR COPY (%.0f%%) mnsj.csv id %s ~ %s id %s" % (100 * d, r["id"], m, s2["id"]))
     for line in out:
         print(line)
     return 1 if bad else 0
