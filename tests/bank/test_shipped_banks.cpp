@@ -54,7 +54,7 @@ private slots:
 
     void chapterBankCoversTheSyllabus() {
         const auto counts = countsBy(QStringLiteral("jjjc"), QStringLiteral("zh"));
-        int total = 0, calculations = 0;
+        int total = 0;
         for (int chapter = 1; chapter <= 8; ++chapter) {
             int inChapter = 0;
             for (int tx : {1, 2, 3, 5, 6})
@@ -63,16 +63,15 @@ private slots:
             for (int tx : {1, 2, 3, 5})
                 QVERIFY2(counts.value({chapter, tx}) > 0,
                          qPrintable(QStringLiteral("chapter %1 type %2").arg(chapter).arg(tx)));
-            // A case is four indefinite-choice questions on one text.
+            // A case is four indefinite-choice questions on one text; the tax chapters compute in
+            // several cases, and a self-marked calculation could never be drawn into a mock exam.
             QCOMPARE(counts.value({chapter, 5}) % 4, 0);
+            if (chapter >= 4 && chapter <= 6)
+                QVERIFY2(counts.value({chapter, 5}) >= 12, qPrintable(QStringLiteral("chapter %1").arg(chapter)));
+            QCOMPARE(counts.value({chapter, 6}), 0);
             total += inChapter;
-            const int calc = counts.value({chapter, 6});
-            if (calc > 0)
-                QVERIFY2(chapter >= 4 && chapter <= 7, "calculation questions belong to the tax chapters");
-            calculations += calc;
         }
         QVERIFY(total >= 300);
-        QVERIFY(calculations >= 10);
         QCOMPARE(built().bank->scalar(QStringLiteral("select count(*) from jjjc where zh<1 or zh>8 or th<>0")), 0);
         QCOMPARE(built().bank->scalar(QStringLiteral("select count(*) from zhang where tbn='jjjc'")), 8);
     }
@@ -80,7 +79,9 @@ private slots:
     void papersFollowTheExamStructure() {
         const auto counts = countsBy(QStringLiteral("jjmn"), QStringLiteral("th"));
         const QMap<int, int> structure{{1, 23}, {2, 10}, {3, 10}, {5, 12}};
-        for (int paper : {1, 2}) {
+        const int papers = built().bank->scalar(QStringLiteral("select count(*) from zhang where tbn='jjmn'"));
+        QVERIFY(papers >= 2);
+        for (int paper = 1; paper <= papers; ++paper) {
             double points = 0;
             const QMap<int, double> perType{{1, 2}, {2, 2}, {3, 1}, {5, 2}};
             for (auto it = structure.begin(); it != structure.end(); ++it) {
@@ -90,7 +91,8 @@ private slots:
             QCOMPARE(counts.value({paper, 6}), 0);
             QCOMPARE(points, 100.0);
         }
-        QCOMPARE(built().bank->scalar(QStringLiteral("select count(*) from jjmn where th not in (1,2) or zh<>0")), 0);
+        QCOMPARE(
+            built().bank->scalar(QStringLiteral("select count(*) from jjmn where th<1 or th>? or zh<>0"), {papers}), 0);
     }
 
     void everyQuestionIsAnswerableAndExplained() {
