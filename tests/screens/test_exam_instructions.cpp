@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
-
 #include <memory>
 
 using namespace quillon;
@@ -146,11 +144,7 @@ private slots:
         screen.show();
         QTest::mouseClick(control<QPushButton>(&screen, "startButton"), Qt::LeftButton);
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
-        QList<int> drawn;
-        for (f.state.sessionRs->moveFirst(); !f.state.sessionRs->eof(); f.state.sessionRs->moveNext())
-            drawn << f.state.sessionRs->value(QStringLiteral("id")).toInt();
-        std::sort(drawn.begin(), drawn.end());
-        QCOMPARE(drawn, (QList<int>{1, 2, 3, 4, 5, 9, 10, 11, 12}));
+        QCOMPARE(sessionIds(f.state, IdOrder::Sorted), (QList<int>{1, 2, 3, 4, 5, 9, 10, 11, 12}));
         QCOMPARE(f.state.questionCount, 9);
         QCOMPARE(f.state.plannedCount, 9);
         // Without an exam board to go to, the screen stays and the title is as before.

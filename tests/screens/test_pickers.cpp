@@ -20,8 +20,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <algorithm>
-
 #include <functional>
 #include <map>
 
@@ -55,14 +53,7 @@ struct Fixture : ScreenFixture {
     QList<int> bankIds(const QString& where) {
         return ids(*state.bankDb, QStringLiteral("select id from q ") + where + QStringLiteral(" order by id"));
     }
-    // The ids of the built session's rows, by id.
-    QList<int> sessionIds() {
-        QList<int> out;
-        for (state.sessionRs->moveFirst(); !state.sessionRs->eof(); state.sessionRs->moveNext())
-            out << state.sessionRs->value(QStringLiteral("id")).toInt();
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    QList<int> sessionIds() { return test::sessionIds(state, IdOrder::Sorted); }
     QStringList messages() const {
         QStringList out;
         for (const ShownMessage& m : fakes.messages.shown)

@@ -42,14 +42,7 @@ struct Fixture : ScreenFixture {
             bank->execute(QStringLiteral("update q set zsd=? where id=?"), {zsd, id});
         }
     }
-    // The ids of the built session's rows, by id.
-    QList<int> sessionIds() {
-        QList<int> out;
-        for (state.sessionRs->moveFirst(); !state.sessionRs->eof(); state.sessionRs->moveNext())
-            out << state.sessionRs->value(QStringLiteral("id")).toInt();
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    QList<int> sessionIds() { return test::sessionIds(state, IdOrder::Sorted); }
 };
 
 } // namespace

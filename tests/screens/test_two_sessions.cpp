@@ -62,12 +62,7 @@ struct Window {
         goTo(id);
         QVERIFY(PracticeSession(state).answer(right ? QStringLiteral("1") : QStringLiteral("2")).stored);
     }
-    QList<int> sessionIds() {
-        QList<int> out;
-        for (state.sessionRs->moveFirst(); !state.sessionRs->eof(); state.sessionRs->moveNext())
-            out << state.sessionRs->value(QStringLiteral("id")).toInt();
-        return out;
-    }
+    QList<int> sessionIds() { return test::sessionIds(state); }
 };
 
 struct Pair {

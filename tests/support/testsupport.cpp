@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <algorithm>
+
 #include "core/schema.h"
 #include "core/settings.h"
 
@@ -45,6 +47,15 @@ std::vector<qint64> allRowids(Connection& db, const QString& table) {
     auto rs = db.query(QStringLiteral("select rowid from %1 order by rowid").arg(checkedIdentifier(table)));
     for (; !rs->eof(); rs->moveNext())
         out.push_back(rs->value(0).toLongLong());
+    return out;
+}
+
+QList<int> sessionIds(SessionState& state, IdOrder order) {
+    QList<int> out;
+    for (state.sessionRs->moveFirst(); !state.sessionRs->eof(); state.sessionRs->moveNext())
+        out << state.sessionRs->value(QStringLiteral("id")).toInt();
+    if (order == IdOrder::Sorted)
+        std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -54,6 +54,10 @@ void insertQuestions(Connection& db, const QString& table, const QList<QuestionS
 // The rowids of every row of `table`, in rowid order: a session of the whole table.
 std::vector<qint64> allRowids(Connection& db, const QString& table);
 
+// Ids of the current session's rows (`sessionRs`), in session order or sorted.
+enum class IdOrder { Session, Sorted };
+QList<int> sessionIds(SessionState& state, IdOrder order = IdOrder::Session);
+
 // Ids of the rows a statement returns, in order (column `id`).
 QList<int> ids(Connection& db, const QString& sql);
 
