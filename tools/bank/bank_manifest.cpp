@@ -222,16 +222,23 @@ void readExamSettings(ManifestReader& m, const QJsonObject& exam, ManifestExamSe
         std::find(std::begin(kJudgePenalties), std::end(kJudgePenalties), e.judgePenalty) == std::end(kJudgePenalties))
         m.fail(QStringLiteral("examSettings.judgePenalty must be 0, 0.5 or 1"));
 
-    if (exam.contains(QStringLiteral("partialCredit")))
-        e.partialCredit = m.number(exam, QStringLiteral("partialCredit"), path);
+    // A key the author did not write takes a default that fits the rest; only a written value is refused.
     const double most = std::min(e.points[questionType(QuestionType::Multiple).slot],
                                  e.points[questionType(QuestionType::Indefinite).slot]);
-    if (e.partialCredit < 0 || e.partialCredit > most)
+    const bool creditWritten = exam.contains(QStringLiteral("partialCredit"));
+    if (creditWritten)
+        e.partialCredit = m.number(exam, QStringLiteral("partialCredit"), path);
+    else
+        e.partialCredit = std::clamp(e.partialCredit, 0.0, std::max(most, 0.0));
+    if (creditWritten && (e.partialCredit < 0 || e.partialCredit > most))
         m.fail(QStringLiteral("examSettings.partialCredit must lie between 0 and ") + jsonNumber(most) +
                QStringLiteral(" (the points of a multiple or indefinite question)"));
-    if (exam.contains(QStringLiteral("warnMinutes")))
+    const bool warnWritten = exam.contains(QStringLiteral("warnMinutes"));
+    if (warnWritten)
         e.warnMinutes = m.count(exam, QStringLiteral("warnMinutes"), path);
-    if (minutesRead && e.warnMinutes != 0 && e.warnMinutes >= e.minutes)
+    else if (minutesRead && e.warnMinutes >= e.minutes)
+        e.warnMinutes = 0; // an exam of 5 minutes or less gets no warning
+    if (warnWritten && minutesRead && e.warnMinutes != 0 && e.warnMinutes >= e.minutes)
         m.fail(QStringLiteral("examSettings.warnMinutes must be 0 (no warning) or less than examSettings.minutes"));
 }
 
