@@ -58,6 +58,7 @@ void TestBankProblems::rowProblems_data() {
     QTest::newRow("no final line break") << jc << h + g.chopped(1) << 0 << "";
 
     // Types and answers.
+    QTest::newRow("full-width type and chapter") << jc << h + "２,１,,题干,甲,乙,丙,丁,,AB,,,\n" << 0 << "";
     QTest::newRow("unknown type") << jc << h + g + "4,1,,题干,甲,乙,丙,丁,,A,,,\n" << 3 << "unknown type '4'";
     QTest::newRow("type not a number") << jc << h + "x,1,,题干,甲,乙,丙,丁,,A,,,\n" << 2 << "unknown type 'x'";
     QTest::newRow("answer letter F") << jc << h + "2,1,,题干,甲,乙,丙,丁,戊,AF,,,\n" << 2 << "'F' is not one of A to E";
@@ -77,7 +78,8 @@ void TestBankProblems::rowProblems_data() {
                                              << 2 << "exactly one answer letter";
     QTest::newRow("multiple with one letter") << jc << h + "2,1,,题干,甲,乙,丙,丁,,B,,,\n"
                                               << 2 << "at least two answer letters";
-    QTest::newRow("judge answer C") << jc << h + "3,1,,题干,对,错,其他,,,C,,,\n" << 2 << "answer A or B";
+    QTest::newRow("judge answer C") << jc << h + "3,1,,题干,对,错,其他,,,C,,,\n"
+                                    << 2 << "answer A or B (its column A holds 正确, B 错误)";
     QTest::newRow("judge answer AB") << jc << h + "3,1,,题干,对,错,,,,AB,,,\n" << 2 << "answer A or B";
     QTest::newRow("indefinite answer of separators only") << jc << h + "5,1,,题干,甲,乙,丙,丁,,、,,,\n"
                                                           << 2 << "answer '、' holds no letter";
@@ -143,7 +145,7 @@ void TestBankProblems::rowProblems_data() {
     QTest::newRow("utf-8 mixed with gbk") << jc << h + g + "1,1,,\xB2\xE2\xCA\xD4,甲,乙,丙,丁,,A,,,\n"
                                           << 3 << "not valid UTF-8";
     QTest::newRow("mixed encodings with CR line ends")
-        << jc << QByteArray(h + g + "1,1,,\xB2\xE2\xCA\xD4,甲,乙,丙,丁,,A,,,\n").replace('\n', '\r') << 3
+        << jc << QByteArray(h + g + "1,1,,\xB2\xE2\xCA\xD4,a,b,c,d,,A,,,\n").replace('\n', '\r') << 3
         << "not valid UTF-8, though line 2 is UTF-8";
     QTest::newRow("GBK first, UTF-8 later")
         << jc << h + "1,1,,\xB2\xE2\xCA\xD4,a,b,c,d,,A,,,\n" + g << 3 << "UTF-8, though line 2 is GB18030";
@@ -151,6 +153,10 @@ void TestBankProblems::rowProblems_data() {
     QTest::newRow("empty file") << jc << QByteArray() << 1 << "header row is missing";
     QTest::newRow("unknown column") << jc << QByteArray("type,chapter,question,answer,hint\n") << 1
                                     << "unknown column 'hint'";
+    QTest::newRow("a header in Chinese")
+        << jc << QByteArray("题型,章,题干,答案\n") << 1
+        << "unknown columns '题型', '章', '题干', '答案' (accepted: "
+           "id,type,chapter,paper,question,A,B,C,D,E,answer,explanation,point,picture,case)";
     QTest::newRow("column twice") << jc << QByteArray("type,chapter,question,answer,A,a\n") << 1
                                   << "column 'a' appears twice";
     QTest::newRow("answer column missing")
@@ -229,6 +235,15 @@ void TestBankProblems::manifestProblems_data() {
     QTest::newRow("partial credit left out") << "examSettings/partialCredit" << QByteArray() << m << "" << 0;
     QTest::newRow("warning at the start") << "examSettings/warnMinutes" << QByteArray("75") << m
                                           << "examSettings.warnMinutes must be 0 (no warning) or less than" << 1;
+    // A key left out takes a default that fits the rest; a written value is checked.
+    QTest::newRow("3-minute exam without a warning key")
+        << "examSettings/minutes;examSettings/submitAfterMinutes;examSettings/warnMinutes" << QByteArray("3;0;") << m
+        << "" << 0;
+    QTest::newRow("3-minute exam with a written warning")
+        << "examSettings/minutes;examSettings/submitAfterMinutes;examSettings/warnMinutes" << QByteArray("3;0;5") << m
+        << "warnMinutes must be 0" << 1;
+    QTest::newRow("small points without a partial credit key")
+        << "examSettings/points/multi;examSettings/partialCredit" << QByteArray("0.25;") << m << "" << 0;
     QTest::newRow("no warning") << "examSettings/warnMinutes" << QByteArray("0") << m << "" << 0;
     QTest::newRow("fractional warning") << "examSettings/warnMinutes" << QByteArray("2.5") << m
                                         << "examSettings.warnMinutes must be a whole number" << 1;
@@ -315,11 +330,17 @@ void TestBankProblems::manifestProblems() {
     if (path.isEmpty()) {
         writeFile(manifest, value);
     } else {
-        std::optional<QJsonValue> v;
-        if (!value.isEmpty())
-            v = QJsonDocument::fromJson("[" + value + "]").array().at(0);
-        const QJsonValue root = QJsonDocument::fromJson(readAll(manifest)).object();
-        writeFile(manifest, QJsonDocument(withValue(root, path.split(u'/'), v).toObject()).toJson());
+        // Several edits: paths and values separated by ';'.
+        QJsonValue root = QJsonDocument::fromJson(readAll(manifest)).object();
+        const QList<QByteArray> values = value.split(';');
+        const QStringList paths = path.split(u';');
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            std::optional<QJsonValue> v;
+            if (!values.value(i).isEmpty())
+                v = QJsonDocument::fromJson("[" + values[i] + "]").array().at(0);
+            root = withValue(root, paths[i].split(u'/'), v);
+        }
+        writeFile(manifest, QJsonDocument(root.toObject()).toJson());
     }
     const auto problems = checkSources(src);
     if (count == 0) {

@@ -301,7 +301,8 @@ void TestBankSources::userTextInMessagesIsKeptAsWritten() {
     const auto problems = checkSources(src);
     QCOMPARE(problems.size(), 1);
     QCOMPARE(problems[0].where, QStringLiteral("b%1.csv:2"));
-    QVERIFY2(problems[0].reason.startsWith(QStringLiteral("answer '%2%1': '%' is not one of A to E")),
+    QVERIFY2(problems[0].reason.contains(QStringLiteral("answer '%2%1': '%' is not one of A to E")) &&
+                 problems[0].reason.startsWith(QStringLiteral("答案 '%2%1' ")),
              qPrintable(problems[0].reason));
 }
 
@@ -440,6 +441,8 @@ void TestBankSources::commandLine_data() {
                                       << QStringLiteral("usage: quillon-bank export");
     QTest::newRow("check names the encoding")
         << QStringList{QStringLiteral("check"), QStringLiteral("{src}")} << 0 << QStringLiteral("jjmn.csv: UTF-8\n");
+    QTest::newRow("help on an unknown command")
+        << QStringList{QStringLiteral("help"), QStringLiteral("frob")} << 2 << QStringLiteral("unknown command frob");
     QTest::newRow("unknown command") << QStringList{QStringLiteral("make"), QStringLiteral("{src}")} << 2
                                      << QStringLiteral("unknown command");
     QTest::newRow("build without output")
@@ -453,7 +456,7 @@ void TestBankSources::commandLine_data() {
     QTest::newRow("check a good source") << QStringList{QStringLiteral("check"), QStringLiteral("{src}")} << 0
                                          << QStringLiteral("jjjc (基础练习): 6 questions");
     QTest::newRow("check a bad source") << QStringList{QStringLiteral("check"), QStringLiteral("{bad}")} << 1
-                                        << QStringLiteral("jjjc.csv:2: unknown type");
+                                        << QStringLiteral("jjjc.csv:2: 未知的题型 '4'");
     QTest::newRow("near-duplicates do not fail check")
         << QStringList{QStringLiteral("check"), QStringLiteral("{twin}")} << 0
         << QStringLiteral("the question is 100% like the one at jjmn.csv:3");

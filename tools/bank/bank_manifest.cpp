@@ -27,6 +27,8 @@ public:
     explicit ManifestReader(QList<BankProblem>& problems) : problems_(problems) {}
 
     void fail(const QString& reason) { problems_ << BankProblem{kManifestFile, reason}; }
+    // A problem in Chinese, then in English.
+    void fail(const QString& chinese, const QString& english) { fail(chinese + QStringLiteral(" / ") + english); }
     qsizetype failures() const { return problems_.size(); }
 
     static QString join(const QString& path, const QString& key) { return path.isEmpty() ? key : path + u'.' + key; }
@@ -34,7 +36,8 @@ public:
     void rejectUnknownKeys(const QJsonObject& o, const QStringList& known, const QString& path) {
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!known.contains(it.key()))
-                fail(QStringLiteral("unknown key %1").arg(quoted(join(path, it.key()))));
+                fail(QStringLiteral("未知的键 ") + quoted(join(path, it.key())),
+                     QStringLiteral("unknown key ") + quoted(join(path, it.key())));
     }
     void rejectUnknownKeys(const QJsonObject& o, std::initializer_list<const char*> known, const QString& path) {
         QStringList names;
@@ -46,8 +49,9 @@ public:
     std::optional<QJsonObject> object(const QJsonObject& o, const QString& key, const QString& path) {
         const QJsonValue v = o.value(key);
         if (!v.isObject()) {
-            fail(QStringLiteral("%1 %2").arg(join(path, key), v.isUndefined() ? QStringLiteral("is missing")
-                                                                              : QStringLiteral("must be an object")));
+            fail(join(path, key) + (v.isUndefined() ? QStringLiteral(" 缺失") : QStringLiteral(" 须为对象")),
+                 join(path, key) +
+                     (v.isUndefined() ? QStringLiteral(" is missing") : QStringLiteral(" must be an object")));
             return std::nullopt;
         }
         return v.toObject();
@@ -56,15 +60,16 @@ public:
     // A text of the manifest; all of them are shown or stored, so they must fit code page 936.
     QString text(const QJsonValue& v, const QString& name, bool nonEmpty) {
         if (!v.isString()) {
-            fail(QStringLiteral("%1 %2").arg(name, v.isUndefined() ? QStringLiteral("is missing")
-                                                                   : QStringLiteral("must be a text")));
+            fail(name + (v.isUndefined() ? QStringLiteral(" 缺失") : QStringLiteral(" 须为文本")),
+                 name + (v.isUndefined() ? QStringLiteral(" is missing") : QStringLiteral(" must be a text")));
             return {};
         }
         const QString s = v.toString();
         if (nonEmpty && s.trimmed().isEmpty())
-            fail(QStringLiteral("%1 must not be empty").arg(name));
+            fail(name + QStringLiteral(" 不能为空"), name + QStringLiteral(" must not be empty"));
         else if (const auto bad = firstUnrepresentable(s))
-            fail(name + QStringLiteral(" holds ") + *bad + QStringLiteral(", which code page 936 cannot represent"));
+            fail(name + QStringLiteral(" 含有 GBK（代码页 936）无法表示的字符 ") + *bad,
+                 name + QStringLiteral(" holds ") + *bad + QStringLiteral(", which code page 936 cannot represent"));
         return s;
     }
     QString text(const QJsonObject& o, const QString& key, const QString& path, bool nonEmpty) {
@@ -75,8 +80,10 @@ public:
         const QJsonValue v = o.value(key);
         const double d = v.toDouble(-1);
         if (!v.isDouble() || d != std::floor(d) || d < 0 || d > kMaxSmallInt) {
-            fail(join(path, key) + QStringLiteral(" must be a whole number from 0 to ") +
-                 QString::number(kMaxSmallInt));
+            fail(join(path, key) + QStringLiteral(" 须为 0 到 ") + QString::number(kMaxSmallInt) +
+                     QStringLiteral(" 之间的整数"),
+                 join(path, key) + QStringLiteral(" must be a whole number from 0 to ") +
+                     QString::number(kMaxSmallInt));
             return 0;
         }
         return static_cast<int>(d);
@@ -86,7 +93,7 @@ public:
         const QJsonValue v = o.value(key);
         const double d = v.toDouble();
         if (!v.isDouble() || !std::isfinite(d) || std::fabs(d) > FLT_MAX) {
-            fail(QStringLiteral("%1 must be a number").arg(join(path, key)));
+            fail(join(path, key) + QStringLiteral(" 须为数字"), join(path, key) + QStringLiteral(" must be a number"));
             return 0;
         }
         return d;
@@ -95,7 +102,8 @@ public:
     qint32 colour(const QJsonValue& v, const QString& name) {
         const auto c = colourFromJson(v);
         if (!c) {
-            fail(QStringLiteral("%1 must be a colour \"#RRGGBB\" or a whole number").arg(name));
+            fail(name + QStringLiteral(" 须为颜色“#RRGGBB”或整数"),
+                 name + QStringLiteral(" must be a colour \"#RRGGBB\" or a whole number"));
             return 0;
         }
         return *c;
@@ -105,9 +113,11 @@ public:
     QString identifier(const QJsonObject& o, const QString& key, const QString& path) {
         const QString s = text(o, key, path, true);
         if (!s.trimmed().isEmpty() && !isPlainIdentifier(s))
-            fail(QStringLiteral("%1 %2 is not a plain identifier (ASCII letters, digits and '_', not starting with a "
-                                "digit)")
-                     .arg(join(path, key), quoted(s)));
+            fail(join(path, key) + u' ' + quoted(s) +
+                     QStringLiteral(" 不是简单标识符（ASCII 字母、数字和“_”，不以数字开头）"),
+                 join(path, key) + u' ' + quoted(s) +
+                     QStringLiteral(" is not a plain identifier (ASCII letters, digits and '_', not starting with a "
+                                    "digit)"));
         return s;
     }
 
@@ -190,12 +200,14 @@ void readExamSettings(ManifestReader& m, const QJsonObject& exam, ManifestExamSe
     const qsizetype before = m.failures();
     e.minutes = m.count(exam, QStringLiteral("minutes"), path);
     if (m.failures() == before && e.minutes < kMinExamMinutes)
-        m.fail(QStringLiteral("examSettings.minutes must be at least 3 (the settings screen refuses a shorter exam)"));
+        m.fail(QStringLiteral("examSettings.minutes 至少为 3（设置界面不接受更短的考试）"),
+               QStringLiteral("examSettings.minutes must be at least 3 (the settings screen refuses a shorter exam)"));
     // The other times are measured against a valid length only.
     const bool minutesRead = m.failures() == before;
     e.submitAfterMinutes = m.count(exam, QStringLiteral("submitAfterMinutes"), path);
     if (minutesRead && e.submitAfterMinutes > e.minutes)
-        m.fail(QStringLiteral("examSettings.submitAfterMinutes must not exceed examSettings.minutes"));
+        m.fail(QStringLiteral("examSettings.submitAfterMinutes 不能大于 examSettings.minutes"),
+               QStringLiteral("examSettings.submitAfterMinutes must not exceed examSettings.minutes"));
     QStringList typeKeys;
     for (const auto& t : kQuestionTypes)
         typeKeys << QLatin1String(t.key);
@@ -205,34 +217,48 @@ void readExamSettings(ManifestReader& m, const QJsonObject& exam, ManifestExamSe
             e.counts[t.slot] = m.count(*counts, typeKeys[t.slot], path + QStringLiteral(".counts"));
         for (const auto& t : kQuestionTypes)
             if (e.counts[t.slot] > kCountLimits[t.slot] && counts->contains(typeKeys[t.slot]))
-                m.fail(QStringLiteral("examSettings.counts.") + typeKeys[t.slot] + QStringLiteral(" must be at most ") +
-                       QString::number(kCountLimits[t.slot]));
+                m.fail(QStringLiteral("examSettings.counts.") + typeKeys[t.slot] + QStringLiteral(" 至多为 ") +
+                           QString::number(kCountLimits[t.slot]),
+                       QStringLiteral("examSettings.counts.") + typeKeys[t.slot] + QStringLiteral(" must be at most ") +
+                           QString::number(kCountLimits[t.slot]));
     }
     if (const auto points = m.object(exam, QStringLiteral("points"), path)) {
         m.rejectUnknownKeys(*points, typeKeys, path + QStringLiteral(".points"));
         for (const auto& t : kQuestionTypes) {
             e.points[t.slot] = m.number(*points, typeKeys[t.slot], path + QStringLiteral(".points"));
             if (e.points[t.slot] < 0)
-                m.fail(QStringLiteral("examSettings.points.") + typeKeys[t.slot] +
-                       QStringLiteral(" must not be negative"));
+                m.fail(QStringLiteral("examSettings.points.") + typeKeys[t.slot] + QStringLiteral(" 不能为负数"),
+                       QStringLiteral("examSettings.points.") + typeKeys[t.slot] +
+                           QStringLiteral(" must not be negative"));
         }
     }
     e.judgePenalty = m.number(exam, QStringLiteral("judgePenalty"), path);
     if (exam.value(QStringLiteral("judgePenalty")).isDouble() &&
         std::find(std::begin(kJudgePenalties), std::end(kJudgePenalties), e.judgePenalty) == std::end(kJudgePenalties))
-        m.fail(QStringLiteral("examSettings.judgePenalty must be 0, 0.5 or 1"));
+        m.fail(QStringLiteral("examSettings.judgePenalty 须为 0、0.5 或 1"),
+               QStringLiteral("examSettings.judgePenalty must be 0, 0.5 or 1"));
 
-    if (exam.contains(QStringLiteral("partialCredit")))
-        e.partialCredit = m.number(exam, QStringLiteral("partialCredit"), path);
+    // A key the author did not write takes a default that fits the rest; only a written value is refused.
     const double most = std::min(e.points[questionType(QuestionType::Multiple).slot],
                                  e.points[questionType(QuestionType::Indefinite).slot]);
-    if (e.partialCredit < 0 || e.partialCredit > most)
-        m.fail(QStringLiteral("examSettings.partialCredit must lie between 0 and ") + jsonNumber(most) +
-               QStringLiteral(" (the points of a multiple or indefinite question)"));
-    if (exam.contains(QStringLiteral("warnMinutes")))
+    const bool creditWritten = exam.contains(QStringLiteral("partialCredit"));
+    if (creditWritten)
+        e.partialCredit = m.number(exam, QStringLiteral("partialCredit"), path);
+    else
+        e.partialCredit = std::clamp(e.partialCredit, 0.0, std::max(most, 0.0));
+    if (creditWritten && (e.partialCredit < 0 || e.partialCredit > most))
+        m.fail(QStringLiteral("examSettings.partialCredit 须在 0 到 ") + jsonNumber(most) +
+                   QStringLiteral(" 之间（多选题或不定项选择题的分值）"),
+               QStringLiteral("examSettings.partialCredit must lie between 0 and ") + jsonNumber(most) +
+                   QStringLiteral(" (the points of a multiple or indefinite question)"));
+    const bool warnWritten = exam.contains(QStringLiteral("warnMinutes"));
+    if (warnWritten)
         e.warnMinutes = m.count(exam, QStringLiteral("warnMinutes"), path);
-    if (minutesRead && e.warnMinutes != 0 && e.warnMinutes >= e.minutes)
-        m.fail(QStringLiteral("examSettings.warnMinutes must be 0 (no warning) or less than examSettings.minutes"));
+    else if (minutesRead && e.warnMinutes >= e.minutes)
+        e.warnMinutes = 0; // an exam of 5 minutes or less gets no warning
+    if (warnWritten && minutesRead && e.warnMinutes != 0 && e.warnMinutes >= e.minutes)
+        m.fail(QStringLiteral("examSettings.warnMinutes 须为 0（不提醒）或小于 examSettings.minutes"),
+               QStringLiteral("examSettings.warnMinutes must be 0 (no warning) or less than examSettings.minutes"));
 }
 
 void readColours(ManifestReader& m, const QJsonObject& colours, BankSource& src) {
@@ -244,7 +270,8 @@ void readColours(ManifestReader& m, const QJsonObject& colours, BankSource& src)
         const QString name = QLatin1String(c.name);
         const QJsonValue v = colours.value(name);
         if (v.isUndefined())
-            m.fail(QStringLiteral("colours.") + name + QStringLiteral(" is missing"));
+            m.fail(QStringLiteral("colours.") + name + QStringLiteral(" 缺失"),
+                   QStringLiteral("colours.") + name + QStringLiteral(" is missing"));
         else
             src.colours.*c.member = m.colour(v, QStringLiteral("colours.") + name);
     }
@@ -290,7 +317,7 @@ bool readBank(ManifestReader& m, const QJsonObject& o, const QString& path, Stor
     bank.caption = m.text(o, QStringLiteral("caption"), path, true);
     const QJsonValue colour = o.value(QStringLiteral("captionColour"));
     if (colour.isUndefined())
-        m.fail(path + QStringLiteral(".captionColour is missing"));
+        m.fail(path + QStringLiteral(".captionColour 缺失"), path + QStringLiteral(".captionColour is missing"));
     else
         bank.captionColour = m.colour(colour, path + QStringLiteral(".captionColour"));
     bank.shortName = m.text(o, QStringLiteral("shortName"), path, true);
@@ -299,17 +326,20 @@ bool readBank(ManifestReader& m, const QJsonObject& o, const QString& path, Stor
     if (isPlainIdentifier(bank.table)) {
         const QString clash = names.take(bank.table, path);
         if (!clash.isEmpty())
-            m.fail(clash);
+            m.fail(path + QStringLiteral(".table 与已有的表名或索引名冲突"), clash);
         else if (!isUsableTableName(bank.table))
-            m.fail(path + QStringLiteral(".table ") + quoted(bank.table) +
-                   QStringLiteral(" cannot name a table (a reserved word)"));
+            m.fail(path + QStringLiteral(".table ") + quoted(bank.table) + QStringLiteral(" 是保留字，不能作表名"),
+                   path + QStringLiteral(".table ") + quoted(bank.table) +
+                       QStringLiteral(" cannot name a table (a reserved word)"));
     }
     bank.listKey = m.identifier(o, QStringLiteral("listKey"), path);
     if (isPlainIdentifier(bank.listKey)) {
         const QString lower = bank.listKey.toLower();
         if (listKeys.contains(lower))
-            m.fail(path + QStringLiteral(".listKey ") + quoted(bank.listKey) + QStringLiteral(" is already used by ") +
-                   listKeys[lower]);
+            m.fail(path + QStringLiteral(".listKey ") + quoted(bank.listKey) + QStringLiteral(" 已被 ") +
+                       listKeys[lower] + QStringLiteral(" 使用"),
+                   path + QStringLiteral(".listKey ") + quoted(bank.listKey) + QStringLiteral(" is already used by ") +
+                       listKeys[lower]);
         listKeys.insert(lower, path);
     }
 
@@ -317,13 +347,15 @@ bool readBank(ManifestReader& m, const QJsonObject& o, const QString& path, Stor
     if (by == QJsonValue(QStringLiteral("papers"))) {
         bank.byPapers = true;
     } else if (by != QJsonValue(QStringLiteral("chapters"))) {
-        m.fail(path + QStringLiteral(".organisedBy must be \"chapters\" or \"papers\""));
+        m.fail(path + QStringLiteral(".organisedBy 须为“chapters”（按章）或“papers”（按试卷）"),
+               path + QStringLiteral(".organisedBy must be \"chapters\" or \"papers\""));
         ready = false;
     }
 
     const QJsonValue lists = o.value(QStringLiteral("lists"));
     if (!lists.isArray() || lists.toArray().isEmpty()) {
-        m.fail(path + QStringLiteral(".lists must be a list of at least one chapter or paper caption"));
+        m.fail(path + QStringLiteral(".lists 须列出至少一个章或试卷名称"),
+               path + QStringLiteral(".lists must be a list of at least one chapter or paper caption"));
         ready = false;
     } else {
         const QJsonArray entries = lists.toArray();
@@ -337,7 +369,7 @@ bool readBank(ManifestReader& m, const QJsonObject& o, const QString& path, Stor
 
 void readProduct(ManifestReader& m, const QJsonValue& product, BankSource& src) {
     if (!product.isArray() || product.toArray().size() != 5) {
-        m.fail(QStringLiteral("product must be a list of five texts"));
+        m.fail(QStringLiteral("product 须为五段文本的列表"), QStringLiteral("product must be a list of five texts"));
         return;
     }
     const QJsonArray parts = product.toArray();
@@ -346,13 +378,15 @@ void readProduct(ManifestReader& m, const QJsonValue& product, BankSource& src) 
         const QString part = m.text(parts[i], name, false);
         // The settings row keeps the parts joined with ",".
         if (part.contains(u','))
-            m.fail(name + QStringLiteral(" must not contain a comma"));
+            m.fail(name + QStringLiteral(" 不能含有逗号"), name + QStringLiteral(" must not contain a comma"));
         src.product << part;
     }
     if (src.product[3] != src.subjectName)
-        m.fail(QStringLiteral("product[3] must equal subject.name"));
+        m.fail(QStringLiteral("product[3] 须与 subject.name 相同"),
+               QStringLiteral("product[3] must equal subject.name"));
     if (src.product[4] != src.subjectCode)
-        m.fail(QStringLiteral("product[4] must equal subject.code"));
+        m.fail(QStringLiteral("product[4] 须与 subject.code 相同"),
+               QStringLiteral("product[4] must equal subject.code"));
 }
 
 } // namespace
@@ -387,7 +421,7 @@ void readManifest(const QJsonObject& root, BankSource& src, QList<BankProblem>& 
 
     const QJsonValue banks = root.value(QStringLiteral("banks"));
     if (!banks.isArray() || banks.toArray().isEmpty()) {
-        m.fail(QStringLiteral("banks must be a list of at least one bank"));
+        m.fail(QStringLiteral("banks 须列出至少一个题库"), QStringLiteral("banks must be a list of at least one bank"));
         return;
     }
     StoreNames names(src.subjectCode);
@@ -400,7 +434,7 @@ void readManifest(const QJsonObject& root, BankSource& src, QList<BankProblem>& 
         if (bankArray[b].isObject())
             ready = readBank(m, bankArray[b].toObject(), path, names, listKeys, bank);
         else
-            m.fail(path + QStringLiteral(" must be an object"));
+            m.fail(path + QStringLiteral(" 须为对象"), path + QStringLiteral(" must be an object"));
         src.banks << bank;
         csvReady << ready;
     }

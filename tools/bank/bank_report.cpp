@@ -354,9 +354,7 @@ private:
                 ++thin;
                 warn(place,
                      QStringLiteral("考点 %1 %2 只有 %3 道章节练习题，至少应有 %4 道")
-                         .arg(p.id, quoted(p.text))
-                         .arg(n)
-                         .arg(kMinPointQuestions),
+                         .arg(p.id, quoted(p.text), QString::number(n), QString::number(kMinPointQuestions)),
                      QStringLiteral("point %1 has %2 chapter questions, fewer than %3")
                          .arg(p.id)
                          .arg(n)
@@ -370,9 +368,7 @@ private:
                 ++uncomputed;
                 warn(place,
                      QStringLiteral("计算考点 %1 %2 只有 %3 道计算类章节练习题，至少应有 %4 道")
-                         .arg(p.id, quoted(p.text))
-                         .arg(c)
-                         .arg(needed),
+                         .arg(p.id, quoted(p.text), QString::number(c), QString::number(needed)),
                      QStringLiteral("computed point %1 has %2 computational chapter questions, fewer than %3")
                          .arg(p.id)
                          .arg(c)

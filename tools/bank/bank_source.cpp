@@ -49,13 +49,21 @@ enum Column {
 };
 const char* const kColumnNames[ColumnCount] = {"id", "type",   "chapter",     "paper", "question", "A",   "B", "C", "D",
                                                "E",  "answer", "explanation", "point", "picture",  "case"};
+// The column names a header row may hold, for messages.
+QString acceptedColumns() {
+    QStringList names;
+    for (const char* name : kColumnNames)
+        names << QLatin1String(name);
+    return names.join(u',');
+}
+
 // The texts that are stored or shown, and so must fit code page 936.
 constexpr Column kTextColumns[] = {Question, A, B, C, D, E, Explanation, Point, Case};
 
 // Parses a whole number field; nullopt when the field is not one.
 std::optional<int> wholeNumber(const QString& field) {
     bool ok = false;
-    const int v = field.trimmed().toInt(&ok);
+    const int v = halfWidthDigits(field).trimmed().toInt(&ok); // ２ as typed by a Chinese input method
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
@@ -66,19 +74,28 @@ QString lineOf(const QString& file, int line) { return file + u':' + QString::nu
 int readListNumber(const QString& field, bool own, int listSize, const QString& what, const QString& organisation,
                    QStringList& reasons) {
     const QString f = field.trimmed();
+    const QString zhWhat = what == u"chapter" ? QStringLiteral("章号") : QStringLiteral("试卷号");
+    const QString zhOrganisation = organisation == u"chapters" ? QStringLiteral("按章") : QStringLiteral("按试卷");
     if (!own) {
         if (!f.isEmpty() && wholeNumber(f) != 0)
-            reasons << what + QStringLiteral(" number must be empty or 0 in a bank organised by ") + organisation;
+            reasons << bilingual(QStringLiteral("题库") + zhOrganisation + QStringLiteral("组织，") + zhWhat +
+                                     QStringLiteral("应为空或 0"),
+                                 what + QStringLiteral(" number must be empty or 0 in a bank organised by ") +
+                                     organisation);
         return 0;
     }
     if (f.isEmpty()) {
-        reasons << what + QStringLiteral(" number is missing (the bank is organised by ") + organisation + u')';
+        reasons << bilingual(
+            QStringLiteral("缺少") + zhWhat + QStringLiteral("（题库") + zhOrganisation + QStringLiteral("组织）"),
+            what + QStringLiteral(" number is missing (the bank is organised by ") + organisation + u')');
         return 0;
     }
     const auto n = wholeNumber(f);
     if (!n || *n < 1 || *n > listSize) {
-        reasons << what + QStringLiteral(" number ") + quoted(f) + QStringLiteral(" is outside 1..") +
-                       QString::number(listSize) + QStringLiteral(" of the bank's list");
+        reasons << bilingual(zhWhat + u' ' + quoted(f) + QStringLiteral(" 不在题库列表的 1..") +
+                                 QString::number(listSize) + QStringLiteral(" 之内"),
+                             what + QStringLiteral(" number ") + quoted(f) + QStringLiteral(" is outside 1..") +
+                                 QString::number(listSize) + QStringLiteral(" of the bank's list"));
         return 0;
     }
     return *n;
@@ -88,15 +105,18 @@ int readListNumber(const QString& field, bool own, int listSize, const QString& 
 QString readAnswer(const QString& field, int type, const std::array<QString, 5>& options, QStringList& reasons) {
     const QString text = field.trimmed();
     if (text.isEmpty()) {
-        reasons << QStringLiteral("answer is empty");
+        reasons << bilingual(QStringLiteral("答案为空"), QStringLiteral("answer is empty"));
         return {};
     }
     const NormalisedAnswer normal = normaliseAnswer(text, type == static_cast<int>(QuestionType::Judge));
     if (!normal.error.isEmpty()) {
-        reasons << QStringLiteral("answer ") + quoted(text) + QStringLiteral(": ") + normal.error +
-                       QStringLiteral(
-                           " (write letters such as \"ABD\", \"A、B、D\" or \"A,B,D\"; a judge question also "
-                           "takes √/×, 对/错 or 正确/错误)");
+        reasons << bilingual(
+            QStringLiteral("答案 ") + quoted(text) +
+                QStringLiteral(" 无法识别（请写选项字母，如“ABD”“A、B、D”“A,B,D”；判断题也可写 √/×、对/错 或 "
+                               "正确/错误）"),
+            QStringLiteral("answer ") + quoted(text) + QStringLiteral(": ") + normal.error +
+                QStringLiteral(" (write letters such as \"ABD\", \"A、B、D\" or \"A,B,D\"; a judge "
+                               "question also takes √/×, 对/错 or 正确/错误)"));
         return {};
     }
     const QString& answer = normal.letters;
@@ -107,14 +127,19 @@ QString readAnswer(const QString& field, int type, const std::array<QString, 5>&
         return {};
     }
     if (type == static_cast<int>(QuestionType::Judge) && answer != u"A" && answer != u"B")
-        reasons << QStringLiteral("a judge question (type 3) takes the answer A or B");
+        reasons << bilingual(QStringLiteral("判断题（题型 3）的答案为 A 或 B：A 列为“正确”，B 列为“错误”"),
+                             QStringLiteral("a judge question (type 3) takes the answer A or B (its column A holds "
+                                            "正确, B 错误)"));
     else if (type == static_cast<int>(QuestionType::Single) && answer.size() != 1)
-        reasons << QStringLiteral("a single-choice question (type 1) takes exactly one answer letter");
+        reasons << bilingual(QStringLiteral("单项选择题（题型 1）的答案只能是一个字母"),
+                             QStringLiteral("a single-choice question (type 1) takes exactly one answer letter"));
     else if (type == static_cast<int>(QuestionType::Multiple) && answer.size() < 2)
-        reasons << QStringLiteral("a multiple-choice question (type 2) takes at least two answer letters");
+        reasons << bilingual(QStringLiteral("多项选择题（题型 2）的答案至少有两个字母"),
+                             QStringLiteral("a multiple-choice question (type 2) takes at least two answer letters"));
     for (QChar letter : answer)
         if (options[static_cast<size_t>(letter.unicode() - u'A')].trimmed().isEmpty())
-            reasons << QStringLiteral("answer letter ") + letter + QStringLiteral(" names an empty option");
+            reasons << bilingual(QStringLiteral("答案字母 ") + letter + QStringLiteral(" 对应的选项为空"),
+                                 QStringLiteral("answer letter ") + letter + QStringLiteral(" names an empty option"));
     return answer;
 }
 
@@ -124,14 +149,17 @@ std::optional<QList<CsvRecord>> readCsvFile(const QString& srcDir, const QString
     const QString shown = bank.csv;
     const ConfinedFile file = confinedFile(srcDir, bank.csv);
     if (!file.reason.isEmpty()) {
-        problems << BankProblem{kManifestFile,
-                                bankPath + QStringLiteral(".csv: file ") + quoted(shown) + u' ' + file.reason};
+        problems << BankProblem{
+            kManifestFile,
+            bilingual(bankPath + QStringLiteral(".csv：文件 ") + quoted(shown) + QStringLiteral(" 无法使用"),
+                      bankPath + QStringLiteral(".csv: file ") + quoted(shown) + u' ' + file.reason)};
         return std::nullopt;
     }
     QFile f(file.path);
     if (!f.open(QIODevice::ReadOnly)) {
-        problems << BankProblem{kManifestFile, bankPath + QStringLiteral(".csv: cannot read ") + quoted(shown) +
-                                                   QStringLiteral(": ") + f.errorString()};
+        problems << BankProblem{kManifestFile, bilingual(bankPath + QStringLiteral(".csv：无法读取 ") + quoted(shown),
+                                                         bankPath + QStringLiteral(".csv: cannot read ") +
+                                                             quoted(shown) + QStringLiteral(": ") + f.errorString())};
         return std::nullopt;
     }
     int badLine = 1;
@@ -145,7 +173,10 @@ std::optional<QList<CsvRecord>> readCsvFile(const QString& srcDir, const QString
     src.notes << shown + QStringLiteral(": ") + decoded->encoding;
     const QList<CsvRecord> records = parseCsv(decoded->text);
     if (records.isEmpty()) {
-        problems << BankProblem{lineOf(shown, 1), QStringLiteral("the header row is missing")};
+        problems << BankProblem{
+            lineOf(shown, 1),
+            bilingual(QStringLiteral("缺少标题行（列名：") + acceptedColumns() + u'）',
+                      QStringLiteral("the header row is missing (columns: ") + acceptedColumns() + u')')};
         return std::nullopt;
     }
     return records;
@@ -156,31 +187,47 @@ std::optional<std::array<int, ColumnCount>> readHeader(const CsvRecord& header, 
                                                        QList<BankProblem>& problems) {
     const QString where = lineOf(bank.csv, header.line);
     if (!header.error.isEmpty()) {
-        problems << BankProblem{where, QStringLiteral("malformed header row: ") + header.error};
+        problems << BankProblem{where, bilingual(QStringLiteral("标题行格式有误"),
+                                                 QStringLiteral("malformed header row: ") + header.error)};
         return std::nullopt;
     }
     std::array<int, ColumnCount> column;
     column.fill(-1);
     bool ok = true;
+    QStringList unknown;
     for (qsizetype i = 0; i < header.fields.size(); ++i) {
         const QString name = header.fields[i].trimmed();
         int c = 0;
         while (c < ColumnCount && name.compare(QLatin1String(kColumnNames[c]), Qt::CaseInsensitive) != 0)
             ++c;
         if (c == ColumnCount) {
-            problems << BankProblem{where, QStringLiteral("unknown column ") + quoted(name)};
+            unknown << quoted(name);
             ok = false;
         } else if (column[static_cast<size_t>(c)] >= 0) {
-            problems << BankProblem{where, QStringLiteral("column ") + quoted(name) + QStringLiteral(" appears twice")};
+            problems << BankProblem{
+                where, bilingual(QStringLiteral("列 ") + quoted(name) + QStringLiteral(" 出现了两次"),
+                                 QStringLiteral("column ") + quoted(name) + QStringLiteral(" appears twice"))};
             ok = false;
         } else {
             column[static_cast<size_t>(c)] = static_cast<int>(i);
         }
     }
+    // One problem for all unknown names (a header in Chinese is one mistake), with the names to use.
+    if (!unknown.isEmpty()) {
+        const QString names = unknown.join(QStringLiteral(", "));
+        problems << BankProblem{
+            where,
+            bilingual(QStringLiteral("未知的列名 ") + names + QStringLiteral("（可用的列名：") + acceptedColumns() +
+                          u'）',
+                      (unknown.size() == 1 ? QStringLiteral("unknown column ") : QStringLiteral("unknown columns ")) +
+                          names + QStringLiteral(" (accepted: ") + acceptedColumns() + u')')};
+        return std::nullopt;
+    }
     for (Column required : {Type, bank.byPapers ? Paper : Chapter, Question, Answer}) {
         if (column[required] < 0) {
-            problems << BankProblem{where,
-                                    QStringLiteral("missing column ") + quoted(QLatin1String(kColumnNames[required]))};
+            const QString name = quoted(QLatin1String(kColumnNames[required]));
+            problems << BankProblem{
+                where, bilingual(QStringLiteral("缺少列 ") + name, QStringLiteral("missing column ") + name)};
             ok = false;
         }
     }
@@ -195,19 +242,23 @@ public:
         const QString text = field.trimmed();
         if (text.isEmpty()) {
             if (largest_ == std::numeric_limits<int>::max())
-                reasons << QStringLiteral("no id is left after ") + QString::number(largest_) +
-                               QStringLiteral("; give this row an id");
+                reasons << bilingual(QStringLiteral("编号已用尽，请为此行写出 id"),
+                                     QStringLiteral("no id is left after ") + QString::number(largest_) +
+                                         QStringLiteral("; give this row an id"));
             else
                 id = largest_ + 1;
         } else {
             const auto given = wholeNumber(text);
             if (!given || *given < 1)
-                reasons << QStringLiteral("id ") + quoted(text) + QStringLiteral(" is not a whole number above 0");
+                reasons << bilingual(QStringLiteral("id ") + quoted(text) + QStringLiteral(" 不是大于 0 的整数"),
+                                     QStringLiteral("id ") + quoted(text) +
+                                         QStringLiteral(" is not a whole number above 0"));
             id = given.value_or(0);
         }
         if (id > 0) {
             if (lines_.contains(id))
-                reasons << QStringLiteral("id %1 given twice (first on line %2)").arg(id).arg(lines_[id]);
+                reasons << bilingual(QStringLiteral("id %1 重复（首次出现在第 %2 行）").arg(id).arg(lines_[id]),
+                                     QStringLiteral("id %1 given twice (first on line %2)").arg(id).arg(lines_[id]));
             else
                 lines_.insert(id, line);
             largest_ = std::max(largest_, id);
@@ -247,14 +298,10 @@ public:
                                      QStringLiteral(" must stand together (its first row is on line ") + first + u')');
         else if (q.type != 0 && it->type != 0 && q.type != it->type)
             reasons << bilingual(QStringLiteral("案例 %1 的各题题型必须相同：第 %2 行为题型 %3，此行为题型 %4")
-                                     .arg(quoted(key), first)
-                                     .arg(it->type)
-                                     .arg(q.type),
+                                     .arg(quoted(key), first, QString::number(it->type), QString::number(q.type)),
                                  QStringLiteral("the rows of case %1 must be of one type: line %2 is type %3, this "
                                                 "row type %4")
-                                     .arg(quoted(key), first)
-                                     .arg(it->type)
-                                     .arg(q.type));
+                                     .arg(quoted(key), first, QString::number(it->type), QString::number(q.type)));
         it->lastRecord = record;
     }
 
@@ -301,13 +348,18 @@ void readTexts(const CsvRecord& rec, const std::array<int, ColumnCount>& column,
     for (Column c : kTextColumns) {
         text[c] = column[c] < 0 ? QString() : reader.mapper.map(rec.fields[column[c]]);
         if (const auto bad = firstUnrepresentable(text[c]))
-            reasons << QStringLiteral("column ") + quoted(QLatin1String(kColumnNames[c])) + QStringLiteral(" holds ") +
-                           *bad + QStringLiteral(", which code page 936 cannot represent");
+            reasons << bilingual(QStringLiteral("列 ") + quoted(QLatin1String(kColumnNames[c])) +
+                                     QStringLiteral(" 含有 GBK（代码页 936）无法表示的字符 ") + *bad,
+                                 QStringLiteral("column ") + quoted(QLatin1String(kColumnNames[c])) +
+                                     QStringLiteral(" holds ") + *bad +
+                                     QStringLiteral(", which code page 936 cannot represent"));
         else if (c == Question || c == Explanation)
             if (!text[c].isEmpty() && !reader.key.isEmpty() &&
                 DecodeText(EncodeText(text[c], reader.key), reader.key) != text[c])
-                reasons << QStringLiteral("column ") + quoted(QLatin1String(kColumnNames[c])) +
-                               QStringLiteral(" cannot be encoded");
+                reasons << bilingual(QStringLiteral("列 ") + quoted(QLatin1String(kColumnNames[c])) +
+                                         QStringLiteral(" 无法加密保存"),
+                                     QStringLiteral("column ") + quoted(QLatin1String(kColumnNames[c])) +
+                                         QStringLiteral(" cannot be encoded"));
     }
     q.question = text[Question];
     q.options = {text[A], text[B], text[C], text[D], text[E]};
@@ -322,13 +374,15 @@ void readPicture(const QString& srcDir, const QString& field, BankQuestion& q, Q
         return;
     const ConfinedFile file = confinedFile(srcDir, q.picture);
     if (!file.reason.isEmpty()) {
-        reasons << QStringLiteral("picture file ") + quoted(q.picture) + u' ' + file.reason;
+        reasons << bilingual(QStringLiteral("图片文件 ") + quoted(q.picture) + QStringLiteral(" 无法使用"),
+                             QStringLiteral("picture file ") + quoted(q.picture) + u' ' + file.reason);
         return;
     }
     QFile f(file.path);
     if (!f.open(QIODevice::ReadOnly))
-        reasons << QStringLiteral("cannot read picture file ") + quoted(q.picture) + QStringLiteral(": ") +
-                       f.errorString();
+        reasons << bilingual(QStringLiteral("无法读取图片文件 ") + quoted(q.picture),
+                             QStringLiteral("cannot read picture file ") + quoted(q.picture) + QStringLiteral(": ") +
+                                 f.errorString());
     q.picturePath = file.path;
 }
 
@@ -342,15 +396,17 @@ BankQuestion readRow(const BankDefinition& bank, const CsvRecord& rec, const std
     const QString typeText = field(Type).trimmed();
     const auto type = wholeNumber(typeText);
     if (!type || !questionType(*type))
-        reasons << QStringLiteral("unknown type ") + quoted(typeText) +
-                       QStringLiteral(" (known: 1 single, 2 multiple, 3 judge, 5 indefinite, 6 case)");
+        reasons << bilingual(QStringLiteral("未知的题型 ") + quoted(typeText) +
+                                 QStringLiteral("（可用：1 单项选择，2 多项选择，3 判断，5 不定项选择，6 计算分析）"),
+                             QStringLiteral("unknown type ") + quoted(typeText) +
+                                 QStringLiteral(" (known: 1 single, 2 multiple, 3 judge, 5 indefinite, 6 case)"));
     else
         q.type = *type;
 
     readTexts(rec, column, reader, q, reasons);
     resolvePoint(reader.points, q, reasons);
     if (q.question.trimmed().isEmpty())
-        reasons << QStringLiteral("the question text is empty");
+        reasons << bilingual(QStringLiteral("题干为空"), QStringLiteral("the question text is empty"));
     if (q.type != 0)
         q.answer = readAnswer(field(Answer), q.type, q.options, reasons);
 
@@ -377,14 +433,18 @@ void readBankCsv(const QString& srcDir, const QString& key, const PointIndex* po
         const CsvRecord& rec = (*records)[r];
         const QString where = lineOf(bank.csv, rec.line);
         if (!rec.error.isEmpty()) {
-            problems << BankProblem{where, QStringLiteral("malformed CSV: ") + rec.error};
+            problems << BankProblem{
+                where, bilingual(QStringLiteral("CSV 格式有误"), QStringLiteral("malformed CSV: ") + rec.error)};
             continue;
         }
         if (rec.fields.size() != header.fields.size()) {
-            problems << BankProblem{where,
-                                    QStringLiteral("malformed CSV: wrong number of fields: expected %1, found %2")
-                                        .arg(header.fields.size())
-                                        .arg(rec.fields.size())};
+            problems << BankProblem{where, bilingual(QStringLiteral("CSV 格式有误：应有 %1 列，实有 %2 列")
+                                                         .arg(header.fields.size())
+                                                         .arg(rec.fields.size()),
+                                                     QStringLiteral("malformed CSV: wrong number of fields: expected "
+                                                                    "%1, found %2")
+                                                         .arg(header.fields.size())
+                                                         .arg(rec.fields.size()))};
             continue;
         }
         QStringList reasons;
@@ -406,12 +466,15 @@ BankSource readSources(const QString& srcDir, QList<BankProblem>& problems) {
     BankSource src;
     const ConfinedFile manifest = confinedFile(srcDir, kManifestFile);
     if (!manifest.reason.isEmpty()) {
-        problems << BankProblem{kManifestFile, QStringLiteral("the manifest ") + manifest.reason};
+        problems << BankProblem{kManifestFile, bilingual(QStringLiteral("无法使用 manifest.json"),
+                                                         QStringLiteral("the manifest ") + manifest.reason)};
         return src;
     }
     QFile file(manifest.path);
     if (!file.open(QIODevice::ReadOnly)) {
-        problems << BankProblem{kManifestFile, QStringLiteral("cannot read the manifest: ") + file.errorString()};
+        problems << BankProblem{kManifestFile,
+                                bilingual(QStringLiteral("无法读取 manifest.json"),
+                                          QStringLiteral("cannot read the manifest: ") + file.errorString())};
         return src;
     }
     QByteArray bytes = file.readAll();
@@ -422,11 +485,13 @@ BankSource readSources(const QString& srcDir, QList<BankProblem>& problems) {
     if (error.error != QJsonParseError::NoError) {
         problems << BankProblem{
             kManifestFile,
-            QStringLiteral("not valid JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset)};
+            bilingual(QStringLiteral("不是有效的 JSON（第 %1 个字节处）").arg(error.offset),
+                      QStringLiteral("not valid JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset))};
         return src;
     }
     if (!doc.isObject()) {
-        problems << BankProblem{kManifestFile, QStringLiteral("must hold a JSON object")};
+        problems << BankProblem{kManifestFile, bilingual(QStringLiteral("manifest.json 须为一个 JSON 对象"),
+                                                         QStringLiteral("must hold a JSON object"))};
         return src;
     }
     QList<bool> csvReady;

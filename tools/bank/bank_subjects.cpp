@@ -40,16 +40,21 @@ void checkTogether(const QList<BankSource>& sources, const QStringList& srcDirs,
         const QString where = manifestOf(folder);
         const QString code = src.subjectCode.toLower();
         if (const auto it = subjects.constFind(code); it != subjects.constEnd()) {
-            problems << BankProblem{where, QStringLiteral("subject.code ") + quoted(src.subjectCode) +
-                                               QStringLiteral(" is also the subject of ") + *it +
-                                               QStringLiteral("; each subject is built from one folder")};
+            problems << BankProblem{where, bilingual(QStringLiteral("科目代码 ") + quoted(src.subjectCode) +
+                                                         QStringLiteral(" 与 ") + *it +
+                                                         QStringLiteral(" 相同；每个科目只能由一个文件夹生成"),
+                                                     QStringLiteral("subject.code ") + quoted(src.subjectCode) +
+                                                         QStringLiteral(" is also the subject of ") + *it +
+                                                         QStringLiteral("; each subject is built from one folder"))};
             continue;
         }
         subjects.insert(code, folder);
         const QString bankList = QStringLiteral("zhang") + src.subjectCode;
         if (const QString other = tables.take(bankList, folder); !other.isEmpty())
-            problems << BankProblem{where, QStringLiteral("the bank list table ") + quoted(bankList) +
-                                               QStringLiteral(" is a table of ") + other};
+            problems << BankProblem{where, bilingual(QStringLiteral("题库列表 ") + quoted(bankList) +
+                                                         QStringLiteral(" 与 ") + other + QStringLiteral(" 的表名冲突"),
+                                                     QStringLiteral("the bank list table ") + quoted(bankList) +
+                                                         QStringLiteral(" is a table of ") + other)};
         for (qsizetype b = 0; b < src.banks.size(); ++b) {
             const BankDefinition& bank = src.banks[b];
             const QString path = QStringLiteral("banks[%1]").arg(b);
@@ -69,8 +74,10 @@ void checkTogether(const QList<BankSource>& sources, const QStringList& srcDirs,
                 break;
             }
             if (const QString other = listKeys.take(bank.listKey, folder); !other.isEmpty())
-                problems << BankProblem{where, path + QStringLiteral(".listKey ") + quoted(bank.listKey) +
-                                                   QStringLiteral(" is also used by ") + other};
+                problems << BankProblem{where, bilingual(path + QStringLiteral(".listKey ") + quoted(bank.listKey) +
+                                                             QStringLiteral(" 已被 ") + other + QStringLiteral(" 使用"),
+                                                         path + QStringLiteral(".listKey ") + quoted(bank.listKey) +
+                                                             QStringLiteral(" is also used by ") + other)};
         }
     }
 }

@@ -140,8 +140,10 @@ void readPoint(const CsvRecord& rec, const Table& table, BankSource& src, qsizet
             problems << BankProblem{where, problem};
     if (const auto first = ids.constFind(p.id.toLower()); first != ids.constEnd() && !p.id.isEmpty())
         problems << BankProblem{
-            where, bilingual(QStringLiteral("考点编号 %1 重复（首次出现在第 %2 行）").arg(quoted(p.id)).arg(*first),
-                             QStringLiteral("id %1 given twice (first on line %2)").arg(quoted(p.id)).arg(*first))};
+            where,
+            bilingual(
+                QStringLiteral("考点编号 %1 重复（首次出现在第 %2 行）").arg(quoted(p.id), QString::number(*first)),
+                QStringLiteral("id %1 given twice (first on line %2)").arg(quoted(p.id), QString::number(*first)))};
     else
         ids.insert(p.id.toLower(), rec.line);
 
@@ -158,8 +160,9 @@ void readPoint(const CsvRecord& rec, const Table& table, BankSource& src, qsizet
     if (const auto first = texts.constFind(p.text); first != texts.constEnd() && !p.text.isEmpty())
         problems << BankProblem{
             where,
-            bilingual(QStringLiteral("考点 %1 重复（首次出现在第 %2 行）").arg(quoted(p.text)).arg(*first),
-                      QStringLiteral("point %1 given twice (first on line %2)").arg(quoted(p.text)).arg(*first))};
+            bilingual(QStringLiteral("考点 %1 重复（首次出现在第 %2 行）").arg(quoted(p.text), QString::number(*first)),
+                      QStringLiteral("point %1 given twice (first on line %2)")
+                          .arg(quoted(p.text), QString::number(*first)))};
     else
         texts.insert(p.text, rec.line);
 

@@ -138,40 +138,40 @@ std::optional<DecodedSource> decodeSource(const QByteArray& bytes, int* badLine,
         return DecodedSource{text, bom ? QStringLiteral("UTF-8 with BOM") : QStringLiteral("UTF-8")};
     }
     // The first line with Chinese text sets the file's encoding; a later line
-    // in the other one mixes encodings.
+    // in the other one mixes encodings, and a line in neither is bad itself.
     const QList<QByteArray> lines = physicalLines(body);
     int firstUtf8 = 0;
-    int firstOther = 0;
+    int firstGb = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!hasHighBytes(lines[i]))
             continue;
-        int& first = isChineseUtf8(lines[i]) ? firstUtf8 : firstOther;
+        const int line = static_cast<int>(i) + 1;
+        const bool utf8 = isChineseUtf8(lines[i]);
+        const bool gb = !utf8 && fromGb18030(lines[i]).has_value();
+        QString problem;
+        if (!utf8 && !gb)
+            problem = QStringLiteral("not valid UTF-8, nor GB18030 (GBK) text; a file must use one of them throughout");
+        else if (utf8 && firstGb > 0)
+            problem = QStringLiteral("UTF-8, though line %1 is GB18030 (GBK): the file mixes encodings").arg(firstGb);
+        else if (gb && firstUtf8 > 0)
+            problem =
+                QStringLiteral("not valid UTF-8, though line %1 is UTF-8: the file mixes encodings").arg(firstUtf8);
+        if (!problem.isEmpty()) {
+            if (badLine)
+                *badLine = line;
+            if (reason)
+                *reason = problem;
+            return std::nullopt;
+        }
+        int& first = utf8 ? firstUtf8 : firstGb;
         if (first == 0)
-            first = static_cast<int>(i) + 1;
-        if (firstUtf8 > 0 && firstOther > 0)
-            break;
-    }
-    if (firstUtf8 > 0 && firstOther > 0) {
-        const bool utf8First = firstUtf8 < firstOther;
-        if (badLine)
-            *badLine = std::max(firstUtf8, firstOther);
-        if (reason)
-            *reason = utf8First ? QStringLiteral("not valid UTF-8, though line %1 is UTF-8: the file mixes encodings")
-                                      .arg(firstUtf8)
-                                : QStringLiteral("UTF-8, though line %1 is GB18030 (GBK): the file mixes encodings")
-                                      .arg(firstOther);
-        return std::nullopt;
+            first = line;
     }
     if (auto text = fromGb18030(body))
         return DecodedSource{*text, bom ? QStringLiteral("GB18030 (after a UTF-8 byte order mark, which was ignored)")
                                         : QStringLiteral("GB18030")};
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!fromGb18030(lines[i])) {
-            if (badLine)
-                *badLine = static_cast<int>(i) + 1;
-            break;
-        }
-    }
+    if (badLine)
+        *badLine = 1;
     if (reason)
         *reason = QStringLiteral("not valid UTF-8, nor GB18030 (GBK) text; a file must use one of them throughout");
     return std::nullopt;

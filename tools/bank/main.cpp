@@ -142,7 +142,10 @@ int run(const QStringList& args) {
         return usageError(QStringLiteral("no command given"));
     const QString command = args.first();
     if (command == u"--help" || command == u"-h" || command == u"help") {
-        QTextStream(stdout) << helpText(args.value(1));
+        const QString topic = args.value(1);
+        if (!topic.isEmpty() && topic != u"check" && topic != u"build" && topic != u"export" && topic != u"help")
+            return usageError(QStringLiteral("未知的命令 / unknown command ") + topic);
+        QTextStream(stdout) << helpText(topic);
         return kExitOk;
     }
     bool force = false;
@@ -187,7 +190,7 @@ int run(const QStringList& args) {
             return usageError(QStringLiteral("check takes one or more SRC_DIR"));
         return check(operands);
     }
-    return usageError(QStringLiteral("unknown command ") + command);
+    return usageError(QStringLiteral("未知的命令 / unknown command ") + command);
 }
 
 } // namespace
