@@ -134,11 +134,14 @@ MemoryState MemoryModel::answered(const MemoryState& state, Grade grade, qint64 
     return next;
 }
 
-MemoryState MemoryModel::replay(std::span<const AnswerEvent> answers) const {
+MemoryState MemoryModel::replay(std::span<const AnswerEvent> answers, std::vector<RecallCheck>* checks) const {
     MemoryState state;
     for (const AnswerEvent& answer : answers)
-        if (const auto grade = gradeOf(answer.result))
+        if (const auto grade = gradeOf(answer.result)) {
+            if (checks && state.answered())
+                checks->push_back({recallAt(state, answer.at), answer.result == AnswerResult::Right});
             state = this->answered(state, *grade, answer.at);
+        }
     return state;
 }
 

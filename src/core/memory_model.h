@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace quillon {
 
@@ -69,6 +70,12 @@ struct MemoryState {
     bool answered() const { return reviews > 0; }
 };
 
+// The model's chance of recall just before an answer, and the answer.
+struct RecallCheck {
+    double recall = 0;
+    bool right = false;
+};
+
 class MemoryModel {
 public:
     explicit MemoryModel(MemoryParameters parameters = {});
@@ -90,8 +97,10 @@ public:
 
     // The state after one more answer at `at` (answers must come in time order).
     MemoryState answered(const MemoryState& state, Grade grade, qint64 at) const;
-    // The state after a question's answers in time order; unanswered ones are skipped.
-    MemoryState replay(std::span<const AnswerEvent> answers) const;
+    // The state after a question's answers in time order; unanswered ones are
+    // skipped. With `checks`, each graded answer after the first adds the
+    // chance of recall the model gave just before it and whether it was right.
+    MemoryState replay(std::span<const AnswerEvent> answers, std::vector<RecallCheck>* checks = nullptr) const;
     // The chance of recall at `now` (fractional days since the last review);
     // 0 for a question never answered.
     double recallAt(const MemoryState& state, qint64 now) const;

@@ -9,11 +9,6 @@ namespace quillon {
 
 namespace {
 
-// The chance of a right answer by guessing among the options when recall
-// fails, by type slot: single choice one in four, judge one in two; multiple,
-// indefinite and self-assessed case questions are not found by chance.
-constexpr std::array<double, kTypeCount> kGuess{0.25, 0.0, 0.5, 0.0, 0.0};
-
 constexpr int kJudgeSlot = 2;
 
 bool earnsPartialCredit(int slot) {
@@ -209,9 +204,11 @@ double normalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
 std::vector<TopicGain> topicGains(const std::vector<ReadinessQuestion>& questions, const std::vector<double>& chances,
                                   const PaperRules& rules, const std::array<TypePool, kTypeCount>& pools,
-                                  const MemoryModel& model, const Readiness& result, double spread, int limit) {
+                                  const MemoryModel& model, const RecallFit& fit, const Readiness& result,
+                                  double spread, int limit) {
     std::vector<double> points;
-    const double retention = model.parameters().desiredRetention;
+    // Studied: recalled at the desired retention, as this learner answers then.
+    const double studied = fit(model.parameters().desiredRetention);
     for (size_t i = 0; i < questions.size(); ++i) {
         const int slot = slotOf(questions[i].tx);
         if (slot < 0 || questions[i].topic < 0 || pools[static_cast<size_t>(slot)].questions == 0)
@@ -219,7 +216,6 @@ std::vector<TopicGain> topicGains(const std::vector<ReadinessQuestion>& question
         const TypeRule& rule = rules.types[static_cast<size_t>(slot)];
         const TypePool& pool = pools[static_cast<size_t>(slot)];
         const double drawnShare = static_cast<double>(sectionSize(pool, rule)) / pool.questions;
-        const double studied = retention + (1.0 - retention) * kGuess[static_cast<size_t>(slot)];
         const double worth = rule.points + (slot == kJudgeSlot ? rules.judgePenalty : 0.0);
         if (points.size() <= static_cast<size_t>(questions[i].topic))
             points.resize(static_cast<size_t>(questions[i].topic) + 1);
@@ -242,6 +238,48 @@ std::vector<TopicGain> topicGains(const std::vector<ReadinessQuestion>& question
 
 } // namespace
 
+namespace {
+
+double logit(double p) {
+    const double q = std::clamp(p, 1e-4, 1.0 - 1e-4);
+    return std::log(q / (1.0 - q));
+}
+
+} // namespace
+
+RecallFit RecallFit::of(std::span<const RecallCheck> checks, double strength) {
+    RecallFit fit;
+    for (int step = 0; step < 30; ++step) {
+        // Gradient and Hessian of the negative log posterior in (a, b).
+        double ga = strength * fit.intercept;
+        double gb = strength * (fit.slope - 1.0);
+        double haa = strength, hab = 0, hbb = strength;
+        for (const RecallCheck& c : checks) {
+            const double x = logit(c.recall);
+            const double p = 1.0 / (1.0 + std::exp(-(fit.intercept + fit.slope * x)));
+            const double e = p - (c.right ? 1.0 : 0.0);
+            const double w = p * (1.0 - p);
+            ga += e;
+            gb += e * x;
+            haa += w;
+            hab += w * x;
+            hbb += w * x * x;
+        }
+        const double det = haa * hbb - hab * hab;
+        const double da = (hbb * ga - hab * gb) / det;
+        const double db = (haa * gb - hab * ga) / det;
+        fit.intercept -= da;
+        fit.slope -= db;
+        if (std::abs(da) + std::abs(db) < 1e-9)
+            break;
+    }
+    return fit;
+}
+
+double RecallFit::operator()(double recall) const {
+    return 1.0 / (1.0 + std::exp(-(intercept + slope * logit(recall))));
+}
+
 PaperRules PaperRules::of(const SessionState& state) {
     return {.types = state.typeRules, .partialCredit = state.partialCredit, .judgePenalty = state.judgePenalty};
 }
@@ -249,7 +287,7 @@ PaperRules PaperRules::of(const SessionState& state) {
 namespace {
 
 std::vector<double> chancesWith(const Accuracy& accuracy, const std::vector<ReadinessQuestion>& questions,
-                                const MemoryModel& model, qint64 now) {
+                                const MemoryModel& model, qint64 now, const RecallFit& fit) {
     std::vector<double> chances(questions.size(), 0.0);
     for (size_t i = 0; i < questions.size(); ++i) {
         const ReadinessQuestion& q = questions[i];
@@ -257,8 +295,7 @@ std::vector<double> chancesWith(const Accuracy& accuracy, const std::vector<Read
         if (slot < 0 || q.topic < 0)
             continue;
         if (q.memory.answered()) {
-            const double recall = model.recallAt(q.memory, now);
-            chances[i] = recall + (1.0 - recall) * kGuess[static_cast<size_t>(slot)];
+            chances[i] = fit(model.recallAt(q.memory, now));
         } else {
             chances[i] = accuracy.mean[Accuracy::cellOf(q.topic, slot)];
         }
@@ -270,7 +307,7 @@ std::vector<double> chancesWith(const Accuracy& accuracy, const std::vector<Read
 
 std::vector<double> rightChances(const std::vector<ReadinessQuestion>& questions, const MemoryModel& model, qint64 now,
                                  const ReadinessOptions& options) {
-    return chancesWith(Accuracy(questions, options.priorStrength), questions, model, now);
+    return chancesWith(Accuracy(questions, options.priorStrength), questions, model, now, options.recall);
 }
 
 Readiness PredictReadiness(const std::vector<ReadinessQuestion>& questions, const PaperRules& rules,
@@ -283,7 +320,7 @@ Readiness PredictReadiness(const std::vector<ReadinessQuestion>& questions, cons
     std::array<TypePool, kTypeCount> pools = poolsOf(questions);
     result.total = paperTotal(rules, pools);
     result.passMark = options.passShare * result.total;
-    const std::vector<double> chances = chancesWith(accuracy, questions, model, now);
+    const std::vector<double> chances = chancesWith(accuracy, questions, model, now, options.recall);
 
     Random random(options.seed);
     std::vector<int> drawn;
@@ -334,8 +371,8 @@ Readiness PredictReadiness(const std::vector<ReadinessQuestion>& questions, cons
     std::sort(scores.begin(), scores.end());
     result.low = scores[static_cast<size_t>(0.1 * (n - 1))];
     result.high = scores[static_cast<size_t>(std::ceil(0.9 * (n - 1)))];
-    result.studyFirst =
-        topicGains(questions, chances, rules, pools, model, result, std::sqrt(squares / n), options.topicsToStudy);
+    result.studyFirst = topicGains(questions, chances, rules, pools, model, options.recall, result,
+                                   std::sqrt(squares / n), options.topicsToStudy);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace quillon {
@@ -35,6 +36,22 @@ struct PaperRules {
     static PaperRules of(const SessionState& state);
 };
 
+// How the model's chance of recall R turns into this learner's right
+// answers: P(right) = 1 / (1 + e^-(a + b·logit R)). The default parameters of
+// the memory model describe an average flashcard learner and know nothing of
+// guessing among options; fitted to the learner's own answers (each answer
+// after a question's first, against the recall the model gave just before
+// it), the curve follows this learner: a learner whose "remembered" answers
+// come out right less often than R says is predicted lower. Fitted by
+// Newton's method with a ridge pull toward a = 0, b = 1 worth `strength`
+// answers, so that a short log leaves R nearly as it is.
+struct RecallFit {
+    double intercept = 0;
+    double slope = 1;
+    static RecallFit of(std::span<const RecallCheck> checks, double strength = 20);
+    double operator()(double recall) const;
+};
+
 struct ReadinessOptions {
     int papers = 2000;
     quint64 seed = 1; // the caller's random source picks it; a fixed one repeats the figures
@@ -46,6 +63,7 @@ struct ReadinessOptions {
     // Weight, in answers, of the type's mean in a 考点's accuracy (see rightChances).
     double priorStrength = 5;
     int topicsToStudy = 5;
+    RecallFit recall; // see RecallFit::of
 };
 
 // How much studying one 考点 until its questions are recalled at the desired
@@ -72,9 +90,8 @@ struct Readiness {
 };
 
 // The chance that each question is answered right now, in the order given.
-// A question with answers in the log: its chance of recall R, plus a guess
-// among the options when recall fails (a quarter for single choice, half for
-// judge). Any other question: the learner's accuracy on its 考点 and type,
+// A question with answers in the log: its chance of recall R through the
+// learner's recall curve (options.recall). Any other question: the learner's accuracy on its 考点 and type,
 // shrunk toward the type's accuracy by the number of answers — the mean of a
 // beta-binomial posterior whose prior is Beta(k·m, k·(1-m)), m the type's
 // accuracy (Laplace-smoothed), k = priorStrength:

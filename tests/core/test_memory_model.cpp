@@ -124,6 +124,15 @@ private slots:
         QVERIFY(qAbs(model.recallAt(state, at(1, 9)) - 0.9468474994) < 1e-9);
         QVERIFY(qAbs(model.recallAt(state, at(10, 9)) - 0.7743669168) < 1e-9);
         QCOMPARE(model.recallAt(state, at(0, 9)), 1.0);
+        // The recall each later answer met, for fitting the learner's curve.
+        std::vector<RecallCheck> checks;
+        model.replay(std::vector<AnswerEvent>{{at(0, 9), AnswerResult::Right},
+                                              {at(1, 9), AnswerResult::Wrong},
+                                              {at(1, 10), AnswerResult::Unanswered}},
+                     &checks);
+        QCOMPARE(checks.size(), size_t{1});
+        QVERIFY(qAbs(checks[0].recall - 0.9468474994) < 1e-9);
+        QVERIFY(!checks[0].right);
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 #include <vector>
 
 using namespace quillon;
@@ -67,19 +69,52 @@ private slots:
         QVERIFY(qAbs(p[0] - topic0) < 1e-12);
         QVERIFY(qAbs(p[1] - topic0) < 1e-12);
         QVERIFY(qAbs(p[2] - (10 + 5 * m) / (28 + 5.0)) < 1e-12);
-        QVERIFY(qAbs(p[4] - (0.7743669168 + 0.2256330832 * 0.25)) < 1e-9);
-        QVERIFY(qAbs(p[5] - (0.7743669168 + 0.2256330832 * 0.5)) < 1e-9);
+        QVERIFY(qAbs(p[4] - 0.7743669168) < 1e-9);
         QCOMPARE(p[6], 0.0);
+        ReadinessOptions curve;
+        curve.recall = {.intercept = -1, .slope = 0.5};
+        // 1 / (1 + e^-(-1 + 0.5 logit 0.77437)) = 0.40530
+        QVERIFY(qAbs(rightChances(bank, MemoryModel(), kNow, curve)[5] - 0.4052994) < 1e-6);
         // Few answers stay near the type's mean, many follow the 考点's own rate.
         QVERIFY(p[0] < 0.75 && p[0] > m);
     }
 
+    void recallCurveFollowsTheLearner_data() {
+        QTest::addColumn<int>("rightOfTen");
+        QTest::addColumn<int>("checks");
+        QTest::addColumn<double>("at90");
+        QTest::addColumn<double>("tolerance");
+        // Answers the model gave 0.9 and 0.6 recall, right as often as listed per ten:
+        // the fitted curve returns the learner's own rates.
+        QTest::newRow("no answers: the model's recall") << 0 << 0 << 0.9 << 1e-12;
+        QTest::newRow("right half the time at 0.9") << 5 << 2000 << 0.5 << 0.02;
+        QTest::newRow("as the model says") << 9 << 2000 << 0.9 << 0.02;
+        QTest::newRow("a short log hardly moves it") << 5 << 10 << 0.75 << 0.1;
+    }
+    void recallCurveFollowsTheLearner() {
+        QFETCH(int, rightOfTen);
+        QFETCH(int, checks);
+        QFETCH(double, at90);
+        QFETCH(double, tolerance);
+        std::vector<RecallCheck> log;
+        for (int i = 0; i < checks; ++i) {
+            log.push_back({0.9, i % 10 < rightOfTen});
+            log.push_back({0.6, i % 10 < rightOfTen * 2 / 3});
+        }
+        const RecallFit fit = RecallFit::of(log);
+        QVERIFY2(qAbs(fit(0.9) - at90) < tolerance, qPrintable(QString::number(fit(0.9))));
+        QVERIFY(fit(0.6) < fit(0.9));
+    }
+
     void simulatedPaperOfKnownChances() {
-        // 40 single choice questions each right with 0.830775; a paper of 20 at 5 points.
+        // 40 single choice questions each right with 0.830775 (recall 0.77437 through the
+        // learner's curve 1 / (1 + e^-(0.36 + logit R))); a paper of 20 at 5 points.
         std::vector<ReadinessQuestion> bank;
         for (int i = 0; i < 40; ++i)
             bank.push_back(remembered(kSingle, 10));
-        const Readiness r = PredictReadiness(bank, paper({{kSingle, {20, 5}}}), MemoryModel(), kNow, anyData());
+        ReadinessOptions o = anyData();
+        o.recall.intercept = std::log(0.830775187571053 / 0.169224812428947) - std::log(0.7743669168 / 0.2256330832);
+        const Readiness r = PredictReadiness(bank, paper({{kSingle, {20, 5}}}), MemoryModel(), kNow, o);
         QVERIFY(r.ready());
         QCOMPARE(r.total, 100.0);
         QCOMPARE(r.passMark, 60.0);
@@ -191,10 +226,10 @@ private slots:
         QCOMPARE(r.studyFirst[3].topic, 0);
         QVERIFY(r.studyFirst[0].passGain > r.studyFirst[1].passGain);
         QVERIFY(r.studyFirst[1].passGain > 0);
-        // Studying 考点 1 to 90 % recall (92.5 % right with guessing) adds, over its
-        // 40 questions each drawn half the time, 2 points times the rise.
+        // Studying 考点 1 to 90 % recall adds, over its 40 questions each drawn
+        // half the time, 2 points times the rise.
         const double chance1 = rightChances(bank, MemoryModel(), kNow)[40];
-        QVERIFY(qAbs(r.studyFirst[0].pointsGain - 40 * 50.0 / 100 * 2 * (0.925 - chance1)) < 1e-9);
+        QVERIFY(qAbs(r.studyFirst[0].pointsGain - 40 * 50.0 / 100 * 2 * (0.9 - chance1)) < 1e-9);
     }
 
     void sameSeedSameFigures() {
