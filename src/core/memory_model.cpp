@@ -151,4 +151,57 @@ double MemoryModel::recallAt(const MemoryState& state, qint64 now) const {
     return retrievability(static_cast<double>(now - state.lastReview) / kSecondsPerDay, state.stability);
 }
 
+std::vector<MemoryState> replayLog(const MemoryModel& model, std::span<const LoggedAnswer> rows, int questionCount,
+                                   std::vector<RecallCheck>* checks) {
+    const size_t count = static_cast<size_t>(std::max(0, questionCount));
+    // Group the rows by question (a counting sort keeps their order), then
+    // put each group in time order where the log did not.
+    std::vector<size_t> start(count + 1, 0);
+    for (const LoggedAnswer& row : rows)
+        if (row.question >= 0 && static_cast<size_t>(row.question) < count)
+            ++start[static_cast<size_t>(row.question) + 1];
+    for (size_t q = 0; q < count; ++q)
+        start[q + 1] += start[q];
+    std::vector<AnswerEvent> grouped(start[count]);
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    for (const LoggedAnswer& row : rows)
+        if (row.question >= 0 && static_cast<size_t>(row.question) < count)
+            grouped[fill[static_cast<size_t>(row.question)]++] = row.answer;
+    std::vector<MemoryState> states(count);
+    const auto earlier = [](const AnswerEvent& a, const AnswerEvent& b) { return a.at < b.at; };
+    for (size_t q = 0; q < count; ++q) {
+        const auto first = grouped.begin() + static_cast<std::ptrdiff_t>(start[q]);
+        const auto last = grouped.begin() + static_cast<std::ptrdiff_t>(start[q + 1]);
+        if (!std::is_sorted(first, last, earlier))
+            std::stable_sort(first, last, earlier);
+        states[q] =
+            model.replay(std::span<const AnswerEvent>(grouped.data() + start[q], start[q + 1] - start[q]), checks);
+    }
+    return states;
+}
+
+std::vector<int> dueQuestions(const MemoryModel& model, std::span<const MemoryState> states, qint64 now) {
+    std::vector<std::pair<qint64, double>> keys(states.size());
+    std::vector<int> due;
+    for (size_t q = 0; q < states.size(); ++q)
+        if (states[q].answered() && states[q].due <= now) {
+            keys[q] = {states[q].due, model.recallAt(states[q], now)};
+            due.push_back(static_cast<int>(q));
+        }
+    std::sort(due.begin(), due.end(), [&](int a, int b) {
+        const auto& ka = keys[static_cast<size_t>(a)];
+        const auto& kb = keys[static_cast<size_t>(b)];
+        return ka != kb ? ka < kb : a < b;
+    });
+    return due;
+}
+
+qint64 nextDue(std::span<const MemoryState> states, qint64 now) {
+    qint64 next = 0;
+    for (const MemoryState& s : states)
+        if (s.answered() && s.due > now && (next == 0 || s.due < next))
+            next = s.due;
+    return next;
+}
+
 } // namespace quillon

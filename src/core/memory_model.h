@@ -115,4 +115,23 @@ private:
     double factor_; // 0.9^(1/decay) - 1, so that R(S, S) = 0.9
 };
 
+// One row of the answer log: which question (an index into the caller's list) and the answer.
+struct LoggedAnswer {
+    int question = 0;
+    AnswerEvent answer;
+};
+
+// The state of each of `questionCount` questions after the log's rows, which
+// may come in any order (a question's rows are taken in time order). Rows of
+// a question outside 0 … questionCount - 1 are ignored.
+std::vector<MemoryState> replayLog(const MemoryModel& model, std::span<const LoggedAnswer> rows, int questionCount,
+                                   std::vector<RecallCheck>* checks = nullptr);
+
+// The answered questions due at `now`, longest due first, then the least
+// likely recalled first: the review list of the day.
+std::vector<int> dueQuestions(const MemoryModel& model, std::span<const MemoryState> states, qint64 now);
+
+// When the next question falls due after `now`; 0 when none will.
+qint64 nextDue(std::span<const MemoryState> states, qint64 now);
+
 } // namespace quillon

@@ -111,6 +111,25 @@ private slots:
         QCOMPARE(state.lapses, lapses);
     }
 
+    void dueListFromTheLog() {
+        using R = AnswerResult;
+        const MemoryModel model = beijingModel();
+        // Rows as a log may hold them: interleaved, one question's out of time order,
+        // and rows of questions the caller no longer lists.
+        const std::vector<LoggedAnswer> log{{2, {at(3, 20), R::Right}}, {0, {at(0, 9), R::Right}},
+                                            {7, {at(0, 9), R::Wrong}},  {1, {at(0, 10), R::Wrong}},
+                                            {2, {at(0, 9), R::Right}},  {-1, {at(0, 9), R::Wrong}}};
+        const std::vector<MemoryState> states = replayLog(model, log, 4);
+        QCOMPARE(states.size(), size_t{4});
+        QVERIFY(qAbs(states[2].stability - 13.8269036944) < 1e-8);
+        QVERIFY(!states[3].answered());
+        // Day 2: the wrong one (due day 1) before the right one (due day 2); day 0: nothing.
+        QCOMPARE(dueQuestions(model, states, at(2, 10)), (std::vector<int>{1, 0}));
+        QCOMPARE(dueQuestions(model, states, at(1, 3)), std::vector<int>{});
+        QCOMPARE(nextDue(states, at(2, 10)), at(17, 4));
+        QCOMPARE(nextDue(states, at(17, 4)), qint64{0});
+    }
+
     void neverAnsweredHasNoRecall() {
         const MemoryModel model;
         const MemoryState state = model.replay(std::vector<AnswerEvent>{{at(0, 9), AnswerResult::Unanswered}});
