@@ -51,15 +51,15 @@ std::optional<Grade> gradeOf(AnswerResult result) {
 }
 
 MemoryModel::MemoryModel(MemoryParameters parameters)
-    : p_(parameters), decay_(-p_.w[20]), factor_(std::pow(0.9, 1.0 / decay_) - 1.0) {}
+    : p_(parameters), decay_(-p_.w[20]), factor_(std::pow(0.9, 1.0 / decay_) - 1.0),
+      intervalPerStability_((std::pow(p_.desiredRetention, 1.0 / decay_) - 1.0) / factor_) {}
 
 double MemoryModel::retrievability(double elapsedDays, double stability) const {
     return std::pow(1.0 + factor_ * std::max(0.0, elapsedDays) / stability, decay_);
 }
 
 double MemoryModel::intervalDays(double stability) const {
-    const double days = stability / factor_ * (std::pow(p_.desiredRetention, 1.0 / decay_) - 1.0);
-    return std::min(days, p_.maximumIntervalDays);
+    return std::min(stability * intervalPerStability_, p_.maximumIntervalDays);
 }
 
 double MemoryModel::initialStability(Grade grade) const {

@@ -111,8 +111,9 @@ public:
 
 private:
     MemoryParameters p_;
-    double decay_;  // -w20
-    double factor_; // 0.9^(1/decay) - 1, so that R(S, S) = 0.9
+    double decay_;                // -w20
+    double factor_;               // 0.9^(1/decay) - 1, so that R(S, S) = 0.9
+    double intervalPerStability_; // (r^(1/decay) - 1) / factor for the desired retention r
 };
 
 // One row of the answer log: which question (an index into the caller's list) and the answer.

@@ -248,29 +248,44 @@ double logit(double p) {
 } // namespace
 
 RecallFit RecallFit::of(std::span<const RecallCheck> checks, double strength) {
+    // The answers in 1,000 bins of recall: the fit then costs the same for
+    // a hundred answers or a hundred thousand, and a thousandth of recall is
+    // far finer than anything the fit can tell apart.
+    constexpr int kBins = 1000;
+    std::vector<double> answers(kBins, 0.0);
+    std::vector<double> rights(kBins, 0.0);
+    for (const RecallCheck& c : checks) {
+        const int bin = std::clamp(static_cast<int>(c.recall * kBins), 0, kBins - 1);
+        answers[static_cast<size_t>(bin)] += 1;
+        rights[static_cast<size_t>(bin)] += c.right ? 1 : 0;
+    }
+    std::vector<double> x(kBins);
+    for (int b = 0; b < kBins; ++b)
+        x[static_cast<size_t>(b)] = logit((b + 0.5) / kBins);
     RecallFit fit;
-    for (int step = 0; step < 30; ++step) {
+    for (int step = 0; step < 50; ++step) {
         // Gradient and Hessian of the negative log posterior in (a, b).
         double ga = strength * fit.intercept;
         double gb = strength * (fit.slope - 1.0);
         double haa = strength, hab = 0, hbb = strength;
-        for (const RecallCheck& c : checks) {
-            const double x = logit(c.recall);
-            const double p = 1.0 / (1.0 + std::exp(-(fit.intercept + fit.slope * x)));
-            const double e = p - (c.right ? 1.0 : 0.0);
-            const double w = p * (1.0 - p);
+        for (size_t b = 0; b < x.size(); ++b) {
+            if (answers[b] == 0)
+                continue;
+            const double p = 1.0 / (1.0 + std::exp(-(fit.intercept + fit.slope * x[b])));
+            const double e = answers[b] * p - rights[b];
+            const double w = answers[b] * p * (1.0 - p);
             ga += e;
-            gb += e * x;
+            gb += e * x[b];
             haa += w;
-            hab += w * x;
-            hbb += w * x * x;
+            hab += w * x[b];
+            hbb += w * x[b] * x[b];
         }
         const double det = haa * hbb - hab * hab;
         const double da = (hbb * ga - hab * gb) / det;
         const double db = (haa * gb - hab * ga) / det;
         fit.intercept -= da;
         fit.slope -= db;
-        if (std::abs(da) + std::abs(db) < 1e-9)
+        if (std::abs(da) + std::abs(db) < 1e-10)
             break;
     }
     return fit;
