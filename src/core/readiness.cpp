@@ -9,7 +9,7 @@ namespace quillon {
 
 namespace {
 
-constexpr int kJudgeSlot = 2;
+constexpr int kJudgeSlot = questionType(QuestionType::Judge).slot;
 
 bool earnsPartialCredit(int slot) {
     const QuestionType type = kQuestionTypes[static_cast<size_t>(slot)].type;
@@ -377,9 +377,10 @@ Readiness PredictReadiness(const std::vector<ReadinessQuestion>& questions, cons
 
     const double n = static_cast<double>(scores.size());
     result.expected = std::accumulate(scores.begin(), scores.end(), 0.0) / n;
-    result.passChance = static_cast<double>(std::count_if(scores.begin(), scores.end(),
-                                                          [&](double s) { return s >= result.passMark - 1e-9; })) /
-                        n;
+    result.passChance =
+        static_cast<double>(std::count_if(scores.begin(), scores.end(),
+                                          [&](double s) { return result.total > 0 && s >= result.passMark - 1e-9; })) /
+        n;
     double squares = 0;
     for (double s : scores)
         squares += (s - result.expected) * (s - result.expected);
