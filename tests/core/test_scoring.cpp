@@ -266,6 +266,7 @@ private slots:
         SessionState s;
         program.attach(s);
         OpenBankDb(s);
+        s.bankTable = QStringLiteral("q");
         s.sessionRs = s.bankDb->openRecordset(QStringLiteral("select * from q order by tx,id"), CursorType::Static,
                                               LockType::Pessimistic);
         setAnswers(s, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("13")},
@@ -292,6 +293,7 @@ private slots:
         SessionState s;
         program.attach(s);
         OpenBankDb(s);
+        s.bankTable = QStringLiteral("q");
         s.sessionRs = s.bankDb->openRecordset(QStringLiteral("select * from q order by id"), CursorType::Static,
                                               LockType::Pessimistic);
         setAnswers(s, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
