@@ -28,8 +28,10 @@ quillon_install_packages() {
 # For the install and the Debian package: rsvg-convert draws the icon's PNG
 # sizes, desktop-file-validate and appstreamcli check the menu entry and its
 # AppStream record, and dpkg-shlibdeps finds the package's library dependencies.
+# clang with its runtime libraries (libFuzzer and the sanitizers) builds the
+# fuzz targets of fuzz/.
 QUILLON_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlcipher-dev libqrencode-dev libcanberra-dev
-    libbenchmark-dev clang-format librsvg2-bin desktop-file-utils appstream dpkg-dev)
+    libbenchmark-dev clang-format librsvg2-bin desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev)
 # What running needs besides: Chinese fonts for the 宋体 and 黑体 substitutes, and
 # Qt's own Chinese translations for its context menus and standard dialogs, and
 # the Qt Charts library of the study statistics.
