@@ -173,7 +173,7 @@ void QuestionBank::flagSelection(const Selection& selection, int tx) { flagWhere
 
 void QuestionBank::flagInBook(const Selection& selection, int tx) { flagWhere(selection, tx, bookWhere); }
 
-std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx) {
+std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx, int caseSize) {
     // Read from the flag and draw indexes alone where the store has them (a
     // large bank's rows are then never decrypted for it), less the rows already
     // flagged, then put in the store's order.
@@ -204,6 +204,16 @@ std::vector<DrawUnit> QuestionBank::undrawnUnits(int tx) {
             units.emplace_back();
         }
         units[*it].push_back(rowid);
+    }
+    if (caseSize > 0) {
+        std::vector<char> otherSize(units.size(), 0);
+        for (size_t unit : caseUnit)
+            otherSize[unit] = units[unit].size() != static_cast<size_t>(caseSize);
+        std::vector<DrawUnit> kept;
+        for (size_t i = 0; i < units.size(); ++i)
+            if (!otherSize[i])
+                kept.push_back(std::move(units[i]));
+        units = std::move(kept);
     }
     return units;
 }

@@ -134,8 +134,9 @@ public:
     void clearFlags();
     void flagSelection(const Selection& selection, int tx);
     // The rows of type `tx` not yet flagged, by rowid, as units of a draw:
-    // every case whole, in the order of its first row.
-    std::vector<DrawUnit> undrawnUnits(int tx);
+    // every case whole, in the order of its first row. With `caseSize` above
+    // 0, cases of another size are left out.
+    std::vector<DrawUnit> undrawnUnits(int tx, int caseSize = 0);
     // Flags the questions of type `tx` in the wrong-answer book under the chosen chapter or paper.
     void flagInBook(const Selection& selection, int tx);
     void flagRow(qint64 rowid);
