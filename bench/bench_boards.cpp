@@ -1,4 +1,5 @@
 // Speed of the practice board: showing a question and storing a marked answer.
+#include "bench_app.h"
 #include "core/codec.h"
 #include "core/settings.h"
 #include "core/store.h"
@@ -7,8 +8,6 @@
 #include "screens/boards/practice_board.h"
 #include "testsupport.h"
 #include "windows.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +42,7 @@ struct WideBoardSession {
 
     // `differ` gives the questions texts of their own before the session opens.
     explicit WideBoardSession(bool differ = false) {
-        if (!qApp) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "quillon_bench";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        ensureOffscreenApplication();
         program.attach(state);
         program.createBankStore(QStringLiteral("q"));
         OpenBankDb(state);

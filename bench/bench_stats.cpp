@@ -1,11 +1,16 @@
-// Speed of opening the study statistics on a large history: the queries and
-// the aggregation up to the figures the window paints, without painting.
+// Speed of opening the study statistics on a large history: the window from
+// the click to its painted frame and to its painted figures, and the queries
+// and the aggregation on their own.
+#include "bench_app.h"
 #include "core/schema.h"
 #include "core/score_book.h"
 #include "core/settings.h"
 #include "core/store.h"
 #include "core/study_stats.h"
+#include "fakeplatform.h"
+#include "screens/exam/study_stats_window.h"
 
+#include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -66,7 +71,62 @@ BigHistory& bigHistory() {
     return history;
 }
 
-// Both stores opened, every figure read and aggregated.
+class NoScreens final : public Navigator {
+public:
+    QWidget* show(Screen, QWidget*) override { return nullptr; }
+};
+
+// The window as 学习统计 on the main board opens it, over the big history.
+struct StatsWindowRun {
+    SessionState state;
+    test::FakePlatform fakes;
+    NoScreens navigator;
+    AppContext ctx{state, fakes.platform, navigator};
+    StatsWindowRun() {
+        ensureOffscreenApplication();
+        state.dataFolder = bigHistory().dir.path();
+        state.subjectCode = QStringLiteral("jj");
+        state.subjectName = QStringLiteral("经济法基础");
+        fakes.clock.when = kNow;
+    }
+};
+
+void untilRead(StudyStatsWindow& w) {
+    if (w.figuresShown())
+        return;
+    QEventLoop loop;
+    QObject::connect(&w, &StudyStatsWindow::figuresRead, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The whole open: from the click to the window on screen with every figure painted.
+void BM_StudyStatsWindowOpen20000(benchmark::State& state) {
+    StatsWindowRun run;
+    for (auto _ : state) {
+        StudyStatsWindow w(run.ctx);
+        w.show();
+        untilRead(w);
+        w.repaint();
+    }
+}
+BENCHMARK(BM_StudyStatsWindowOpen20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the click to the window on screen, saying that it reads.
+void BM_StudyStatsWindowFrame20000(benchmark::State& state) {
+    StatsWindowRun run;
+    for (auto _ : state) {
+        StudyStatsWindow w(run.ctx);
+        w.show();
+        w.repaint();
+        state.PauseTiming();
+        untilRead(w);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StudyStatsWindowFrame20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both stores opened one after the other, every figure read and aggregated:
+// what the window waited for before it read in the background.
 void BM_StudyStatsOpen20000(benchmark::State& state) {
     BigHistory& h = bigHistory();
     for (auto _ : state) {

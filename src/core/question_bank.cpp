@@ -165,7 +165,7 @@ std::vector<qint64> QuestionBank::inBookIds(const Selection& selection, int tx) 
     return idsWhere(selection, tx, bookWhere);
 }
 
-std::vector<DrawUnit> QuestionBank::drawUnits(int tx) {
+std::vector<DrawUnit> QuestionBank::drawUnits(int tx, int caseSize) {
     // Read from the draw index alone where the store has it: a large bank's
     // rows are then never decrypted for it.
     std::vector<std::pair<qint64, QString>> rows;
@@ -186,6 +186,16 @@ std::vector<DrawUnit> QuestionBank::drawUnits(int tx) {
             units.emplace_back();
         }
         units[*it].push_back(rowid);
+    }
+    if (caseSize > 0) {
+        std::vector<char> otherSize(units.size(), 0);
+        for (size_t unit : caseUnit)
+            otherSize[unit] = units[unit].size() != static_cast<size_t>(caseSize);
+        std::vector<DrawUnit> kept;
+        for (size_t i = 0; i < units.size(); ++i)
+            if (!otherSize[i])
+                kept.push_back(std::move(units[i]));
+        units = std::move(kept);
     }
     return units;
 }

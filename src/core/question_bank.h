@@ -135,7 +135,8 @@ public:
     std::vector<qint64> inBookIds(const Selection& selection, int tx);
     // Every row of type `tx`, by rowid, as units of a draw: every case whole,
     // in the order of its first row.
-    std::vector<DrawUnit> drawUnits(int tx);
+    // With `caseSize` above 0, cases of another size are left out.
+    std::vector<DrawUnit> drawUnits(int tx, int caseSize = 0);
     // The rows `rowids` (those still in the bank) in session order.
     std::unique_ptr<Recordset> sessionRows(const std::vector<qint64>& rowids, SessionOrder order, CursorType cursor,
                                            LockType lock);

@@ -36,12 +36,12 @@ void createScoreTables(Connection& db) {
         QStringLiteral("create table regid (Tt SMALLINT, Tj SMALLINT,"
                        " MNdaixt SMALLINT, MNduoxt SMALLINT, MNpaixt SMALLINT, MNbudxt SMALLINT, MNalixt SMALLINT,"
                        " dfdaixt REAL, dfduoxt REAL, dfpaixt REAL, dfbudxt REAL, dfalixt REAL, QF REAL,"
-                       " %1, MyShop TEXT, SoftName TEXT, MyTel TEXT, MyEmail TEXT, MyTx TEXT, MyQQ TEXT%2%3);"
+                       " %1, MyShop TEXT, SoftName TEXT, MyTel TEXT, MyEmail TEXT, MyTx TEXT, MyQQ TEXT%2%3%5);"
                        "create table score (练习方式 TEXT, 考试科目 TEXT, 章节号 TEXT, 成绩 REAL, 订正 REAL,"
                        " 题量 SMALLINT, 已答 SMALLINT, 用时 TEXT, 交卷时间 DATETIME%4);"
                        "create index score_by_time on score(交卷时间);")
             .arg(boardColourDeclarations(), declarations(kSettingsColumnsAdded), declarations(kSubjectColumnsAdded),
-                 declarations(kScoreColumnsAdded)));
+                 declarations(kScoreColumnsAdded), declarations(kCaseSizeColumnsAdded)));
     setStoreVersion(db);
 }
 

@@ -19,8 +19,11 @@ class Connection;
 // several subjects in one pair: regid has one row per subject, told apart by
 // kmdm (subject code) and kmmc (subject name); the first row also keeps the
 // shared colours, the vendor texts and dqkm (the subject the learner chose
-// last), and every score row records its subject in kmdm.
-inline constexpr int kStoreVersion = 3;
+// last), and every score row records its subject in kmdm. Version 4 adds to
+// regid casesize: the sub-questions of a case in the subject's real paper
+// (5 for 初级会计实务, 4 for 经济法基础); a mock exam draws only cases of
+// that size, and 0 takes cases of any size.
+inline constexpr int kStoreVersion = 4;
 
 // Records kStoreVersion in the store.
 void setStoreVersion(Connection& db);
@@ -47,6 +50,11 @@ inline constexpr std::array<AddedColumn, 3> kSubjectColumnsAdded{{
     {"kmdm", "TEXT"},
     {"kmmc", "TEXT"},
     {"dqkm", "TEXT"},
+}};
+// Added to regid by version 4: the case size of the subject's paper; 0 for
+// any size, as every earlier release drew.
+inline constexpr std::array<AddedColumn, 1> kCaseSizeColumnsAdded{{
+    {"casesize", "SMALLINT NOT NULL DEFAULT 0"},
 }};
 // Added to score by version 3: the subject of a finished session.
 inline constexpr std::array<AddedColumn, 1> kScoreColumnsAdded{{

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillon {
@@ -90,6 +91,9 @@ struct SessionState {
     double partialCredit = 0;
     // Minutes left when the exam board warns that time is running out; 0: no warning.
     int warnMinutes = 0;
+    // Sub-questions of a case in the subject's paper (regid.casesize): a mock
+    // exam draws only cases of this size; 0 draws cases of any size.
+    int caseSize = 0;
 
     // The chosen bank.
     QString bankTable;
@@ -99,6 +103,14 @@ struct SessionState {
 
     // The selection.
     Selection selection; // the chapter or paper and the history filter chosen
+    // What the learner chose on a picker when a session was last ordered from
+    // it: a picker opened again on the same bank (as after 结束背题) shows it.
+    struct PickerChoice {
+        QString bankTable;
+        Selection selection;
+        std::array<bool, kTypeCount> ticked{};
+    };
+    std::optional<PickerChoice> pickerChoice;
     QString chapterLabel;
     QString practiceMode;
     int plannedCount = 0;

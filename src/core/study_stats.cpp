@@ -145,20 +145,10 @@ QList<DayCount> daysOf(const QList<ScoreFact>& facts, const QDate& today) {
     return days;
 }
 
-// The short name of a question type, as the statistics label it.
+// A question type as the picker's type boxes name it.
 QString typeLabel(int code) {
-    switch (static_cast<QuestionType>(code)) {
-    case QuestionType::Single:
-        return QStringLiteral("单选题");
-    case QuestionType::Multiple:
-        return QStringLiteral("多选题");
-    case QuestionType::Judge:
-        return QStringLiteral("判断题");
-    case QuestionType::Indefinite:
-        return QStringLiteral("不定项");
-    case QuestionType::Case:
-        return QStringLiteral("计算题");
-    }
+    if (const QuestionTypeInfo* t = questionType(code))
+        return caption(t->pickerName);
     return QStringLiteral("题型%1").arg(code);
 }
 
@@ -231,14 +221,22 @@ QList<AnswerTally> StudyStats::byType(const QString& table) {
     return out;
 }
 
-QList<WeakPoint> StudyStats::weakest(const QString& table) {
+QList<WeakPoint> StudyStats::weakest(const QString& table, int* judged) {
     QList<WeakPoint> points;
     auto rs = bankDb_.query(QStringLiteral("select zsd, %1 from %2 where zsd is not null and trim(zsd)<>''"
                                            " group by zsd having sum(coalesce(selnum,1)-1)>=?")
                                 .arg(kTallyColumns, checkedIdentifier(table)),
                             {kWeakPointMinAnswers});
-    for (; !rs->eof(); rs->moveNext())
-        points << tallyAt(*rs, 1, rs->value(0).toString());
+    int answeredEnough = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        const WeakPoint p = tallyAt(*rs, 1, rs->value(0).toString());
+        ++answeredEnough;
+        // Compared exactly: 4 of 5 right is mastered, 79 of 100 is not.
+        if (p.right * 100 < p.answers * kMasteryPercent)
+            points << p;
+    }
+    if (judged)
+        *judged = answeredEnough;
     std::sort(points.begin(), points.end(), weakerThan);
     if (points.size() > kWeakPointCount)
         points.resize(kWeakPointCount);
@@ -275,7 +273,7 @@ StudyStatsData StudyStats::read(const BankEntry& bank, Connection& scoreDb, cons
     d.byType = byType(bank.table);
     for (const AnswerTally& t : d.byType)
         d.totalAnswers += t.answers;
-    d.weakest = weakest(bank.table);
+    d.weakest = weakest(bank.table, &d.judgedPoints);
     return d;
 }
 

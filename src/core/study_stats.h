@@ -66,7 +66,8 @@ struct StudyStatsData {
     QList<TrendLine> trend;     // 全真模拟, 全真模式, 章节测试, 练习正确率: always four lines
     QList<AnswerTally> byEntry; // per chapter, or per paper of a bank organised by papers
     QList<AnswerTally> byType;  // per question type present in the bank
-    QList<WeakPoint> weakest;   // at most kWeakPointCount, weakest first
+    QList<WeakPoint> weakest;   // below the mastery line, at most kWeakPointCount, weakest first
+    int judgedPoints = 0;       // 考点 answered at least kWeakPointMinAnswers times, weak or not
     QList<DayCount> days;       // the last kDayCount days, the oldest first, today last
     qint64 totalAnswers = 0;    // answers given in the bank
     int examRows = 0;           // exam rows in the trend
@@ -77,6 +78,9 @@ struct StudyStatsData {
 
 inline constexpr int kWeakPointCount = 10;
 inline constexpr int kWeakPointMinAnswers = 3;
+// A 考点 answered right this often (in percent) or more is mastered and never
+// listed among the weakest, however few weak ones there are.
+inline constexpr int kMasteryPercent = 80;
 inline constexpr int kDayCount = 30;
 
 // The name of the trend line of practice rates.
@@ -101,7 +105,10 @@ public:
     QList<DayCount> answeredPerDay(Connection& scoreDb, const QStringList& bankShortNames, const QDate& today);
     QList<AnswerTally> byEntry(const BankEntry& bank);
     QList<AnswerTally> byType(const QString& table);
-    QList<WeakPoint> weakest(const QString& table);
+    // The 考点 answered at least kWeakPointMinAnswers times whose accuracy is
+    // below kMasteryPercent, the weakest first; `judged` (when given) receives
+    // how many were answered that often, weak or not.
+    QList<WeakPoint> weakest(const QString& table, int* judged = nullptr);
     // The rowids of every question of `table` whose 考点 is one of `points`, in rowid order.
     std::vector<qint64> questionsOf(const QString& table, const QStringList& points);
 

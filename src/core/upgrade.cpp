@@ -109,6 +109,10 @@ void runUpgradeSteps(Connection& db) {
         addMissingColumns(db, QStringLiteral("regid"), kSettingsColumnsAdded);
     // Version 3: subjects.
     upgradeSubjects(db);
+    // Version 4: the case size of each subject's paper, unknown for a pair
+    // built before it: 0 draws cases of any size, as before.
+    if (db.tableExists(QStringLiteral("regid")))
+        addMissingColumns(db, QStringLiteral("regid"), kCaseSizeColumnsAdded);
 }
 
 QString shownPath(const Connection& db) { return QDir::toNativeSeparators(QFileInfo(db.path()).absoluteFilePath()); }

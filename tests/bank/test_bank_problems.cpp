@@ -247,6 +247,15 @@ void TestBankProblems::manifestProblems_data() {
     QTest::newRow("no warning") << "examSettings/warnMinutes" << QByteArray("0") << m << "" << 0;
     QTest::newRow("fractional warning") << "examSettings/warnMinutes" << QByteArray("2.5") << m
                                         << "examSettings.warnMinutes must be a whole number" << 1;
+    // The case size: 12 indefinite questions are three cases of 4, not of 5.
+    QTest::newRow("cases of four") << "examSettings/caseSize" << QByteArray("4") << m << "" << 0;
+    QTest::newRow("cases of five cannot make 12")
+        << "examSettings/caseSize" << QByteArray("5") << m
+        << "examSettings.counts.indef (12) must be a whole number of cases of examSettings.caseSize (5)" << 1;
+    QTest::newRow("case size 0") << "examSettings/caseSize" << QByteArray("0") << m
+                                 << "examSettings.caseSize must lie between 1 and 40" << 1;
+    QTest::newRow("case size as text") << "examSettings/caseSize" << QByteArray("\"4\"") << m
+                                       << "examSettings.caseSize must be a whole number" << 1;
 
     QTest::newRow("not json") << "" << QByteArray("{\"subject\": ") << m << "not valid JSON" << 1;
     QTest::newRow("not an object") << "" << QByteArray("[]") << m << "JSON object" << 1;

@@ -35,6 +35,21 @@ void setManifestValue(const QString& src, const QStringList& path, const QJsonVa
     writeFile(manifest, QJsonDocument(withValue(root, path, value).toObject()).toJson());
 }
 
+// The warnings of a source that has no problem, each as "where: reason";
+// false (with the problems shown) when it has one.
+bool sourceWarnings(const QString& src, QStringList& warnings) {
+    QList<BankProblem> problems;
+    const BankSource source = readSources(src, problems);
+    if (!problems.isEmpty()) {
+        qWarning("%s", qPrintable(describe(problems)));
+        return false;
+    }
+    warnings.clear();
+    for (const BankProblem& w : source.warnings)
+        warnings << w.where + QStringLiteral(": ") + w.reason;
+    return true;
+}
+
 bool anyProblem(const QList<BankProblem>& problems, const QString& where, const QString& reason) {
     return std::any_of(problems.begin(), problems.end(),
                        [&](const BankProblem& p) { return p.where == where && p.reason.contains(reason); });
@@ -61,6 +76,7 @@ private slots:
     void casesAreStoredAndExportedBack();
     void nearDuplicatesAreWarnings();
     void repeatedQuestionsAreGroupedAndTheListCapped();
+    void casesOfAnotherSizeAreWarnedOfAndTheSizeIsStored();
     void exportUsesOneLineEnd();
 
     void commandLine_data();
@@ -355,12 +371,8 @@ void TestBankSources::nearDuplicatesAreWarnings() {
                   "1,,1,出纳人员可以兼任会计档案保管工作吗,可以,不可以,,,,B,,,,\n" +
                   "1,,2,出纳人员可以兼任会计档案保管工作吗,可以,不可以,,,,B,,,,\n" +
                   "1,,2,支付结算工具不包括,支票,汇票,本票,股票,,D,,,,\n");
-    QList<BankProblem> problems;
-    const BankSource source = readSources(src, problems);
-    QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
     QStringList warnings;
-    for (const BankProblem& w : source.warnings)
-        warnings << w.where + QStringLiteral(": ") + w.reason;
+    QVERIFY(sourceWarnings(src, warnings));
     warnings.sort();
     // The two identical chapter questions are named in one warning.
     QCOMPARE(warnings,
@@ -409,6 +421,48 @@ void TestBankSources::repeatedQuestionsAreGroupedAndTheListCapped() {
     QCOMPARE(capped.size(), 201);
     QVERIFY2(capped.last().reason.contains(QStringLiteral("more near-duplicate warnings are not listed")),
              qPrintable(capped.last().reason));
+}
+
+// With the subject's case size set, a case of another size builds with a
+// warning; the size lands in the settings row and comes back with an export.
+void TestBankSources::casesOfAnotherSizeAreWarnedOfAndTheSizeIsStored() {
+    QTemporaryDir tmp;
+    const QString src = sourceCopy(tmp);
+    setManifestValue(src, {QStringLiteral("examSettings"), QStringLiteral("caseSize")}, 2);
+    writeFile(src + QStringLiteral("/jjmn.csv"),
+              kCaseHeader + "5,,1,【案例】甲公司。（1）出票人是,甲,乙,丙,丁,,A,,,,甲\n" +
+                  "5,,1,（2）付款人是,甲,乙,丙,丁,,C,,,,甲\n" +
+                  "5,,1,【案例】乙公司。（1）持票人是,甲,乙,丙,丁,,D,,,,乙\n" +
+                  "5,,2,【案例】丙公司。（1）背书人是,甲,乙,丙,丁,,B,,,,丙\n" +
+                  "5,,2,（2）被背书人是,甲,乙,丙,丁,,A,,,,丙\n" + "5,,2,（3）保证人是,甲,乙,丙,丁,,B,,,,丙\n" +
+                  "5,,2,单独的不定项,甲,乙,丙,丁,,B,,,,\n");
+    QStringList warnings;
+    QVERIFY(sourceWarnings(src, warnings));
+    QCOMPARE(warnings, QStringList({QStringLiteral("jjmn.csv:4: warning: case '乙' has 1 sub-questions, not "
+                                                   "examSettings.caseSize (2): a mock exam never draws it"),
+                                    QStringLiteral("jjmn.csv:5: warning: case '丙' has 3 sub-questions, not "
+                                                   "examSettings.caseSize (2): a mock exam never draws it")}));
+
+    const QString stores = tmp.filePath(QStringLiteral("stores"));
+    QVERIFY(buildStores(src, stores, false).isEmpty());
+    QCOMPARE(Connection::open(stores + QStringLiteral("/score.dat"), databasePassword())
+                 ->scalar(QStringLiteral("select casesize from regid")),
+             2);
+    QVERIFY(exportStores(stores, tmp.filePath(QStringLiteral("exported"))).isEmpty());
+    const QJsonObject exam = QJsonDocument::fromJson(readAll(tmp.filePath(QStringLiteral("exported/jj/manifest.json"))))
+                                 .object()
+                                 .value(QStringLiteral("examSettings"))
+                                 .toObject();
+    QCOMPARE(exam.value(QStringLiteral("caseSize")).toInt(), 2);
+    // Left out, as sources written before it: any size, no warning, 0 stored.
+    const QString manifest = src + QStringLiteral("/manifest.json");
+    const QJsonValue root = QJsonDocument::fromJson(readAll(manifest)).object();
+    writeFile(
+        manifest,
+        QJsonDocument(
+            withValue(root, {QStringLiteral("examSettings"), QStringLiteral("caseSize")}, std::nullopt).toObject())
+            .toJson());
+    QVERIFY(sourceWarnings(src, warnings) && warnings.isEmpty());
 }
 
 void TestBankSources::exportUsesOneLineEnd() {

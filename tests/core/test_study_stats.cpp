@@ -70,10 +70,16 @@ private slots:
         s.question(8, QStringLiteral("庚"), 6, 2);
         s.question(9, QString(), 9, 0);             // no 考点: never listed
         s.question(10, QStringLiteral("辛"), 0, 0); // never answered
+        // Mastered points never fill the list up, however few are weak: the
+        // line lies at 80 %, exactly.
         for (int i = 1; i <= 8; ++i)
             s.question(10 + i, QStringLiteral("点%1").arg(i), 3, 3);
-        const QList<WeakPoint> weak = s.stats().weakest(QStringLiteral("q"));
-        QCOMPARE(labels(weak), words("戊 庚 己 丁 丙 乙 点1 点2 点3 点4"));
+        s.question(19, QStringLiteral("壬"), 5, 4); // 80 %: mastered
+        s.question(20, QStringLiteral("癸"), 4, 3); // 75 %: weak
+        int judged = 0;
+        const QList<WeakPoint> weak = s.stats().weakest(QStringLiteral("q"), &judged);
+        QCOMPARE(labels(weak), words("戊 庚 己 丁 丙 乙 癸"));
+        QCOMPARE(judged, 16);
         QCOMPARE(weak[4].questions, 2);
         QCOMPARE(weak[4].answers, 4);
         QCOMPARE(weak[4].accuracy(), 50);

@@ -101,8 +101,8 @@ private slots:
         QCOMPARE(
             bank.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='jjmn'")),
             4);
-        QCOMPARE(rows(score, QStringLiteral("select partialcredit, warnminutes from regid")),
-                 QStringList{QStringLiteral("0.5|5")});
+        QCOMPARE(rows(score, QStringLiteral("select partialcredit, warnminutes, casesize from regid")),
+                 QStringList{QStringLiteral("0.5|5|0")});
         // The pair's one subject owns the settings row, is the one chosen and owns every score row.
         QCOMPARE(rows(score, QStringLiteral("select kmdm, kmmc, dqkm from regid")),
                  QStringList{QStringLiteral("jj|经济法基础|jj")});
@@ -153,6 +153,50 @@ private slots:
         QCOMPARE(v2.state.settingsRs->value(QStringLiteral("MNdaixt")).toInt(), 21);
         QCOMPARE(v2.state.settingsRs->value(QStringLiteral("partialcredit")).toDouble(), 0.25);
         QCOMPARE(v2.state.settingsRs->value(QStringLiteral("warnminutes")).toInt(), 7);
+    }
+
+    // A pair of layout 3 (both subjects, as the release before built it)
+    // gains the case size, 0 for any size as it drew, and keeps its history.
+    void aLayoutThreePairGainsTheCaseSize() {
+        TempProgram program;
+        SessionState state;
+        program.attach(state);
+        QStringList scores, settings, history;
+        {
+            auto score = program.createScoreStore();
+            // regid as layout 3 had it: every column but casesize.
+            QStringList columns;
+            for (auto info = score->query(QStringLiteral("pragma table_info(regid)")); !info->eof(); info->moveNext())
+                if (info->value(QStringLiteral("name")).toString() != QLatin1String("casesize"))
+                    columns << info->value(QStringLiteral("name")).toString();
+            score->execute(QStringLiteral("create table regid3 as select %1 from regid; drop table regid;"
+                                          " alter table regid3 rename to regid")
+                               .arg(columns.join(u',')));
+            score->execute(QStringLiteral("update regid set kmdm='sw', kmmc='初级会计实务', dqkm='sw', MNbudxt=15"));
+            score->execute(
+                QStringLiteral("insert into score (练习方式, 考试科目, 成绩, 题量, 已答, 交卷时间, kmdm)"
+                               " values ('全真模拟', '模拟试卷', 71.5, 55, 54, '2026-11-02 10:00:00', 'sw')"));
+            score->execute(QStringLiteral("pragma user_version = 3"));
+            scores = rows(*score, kScoreRows);
+            settings = rows(*score, kSettings);
+            auto bank = program.createBankStore(QStringLiteral("q"));
+            insertQuestions(*bank, QStringLiteral("q"), {{.id = 1, .tx = 5, .selnum = 4, .rightnum = 2, .bz = 1}});
+            bank->execute(QStringLiteral("update q set wrongbook=1, rightrun=1, casekey='甲'"));
+            bank->execute(QStringLiteral("pragma user_version = 3"));
+            history =
+                rows(*bank, QStringLiteral("select id, selnum, rightnum, bz, wrongbook, rightrun, casekey from q"));
+        }
+        OpenScoreDb(state);
+        OpenBankDb(state);
+        QCOMPARE(storeVersion(*state.scoreDb), 4);
+        QCOMPARE(storeVersion(*state.bankDb), 4);
+        QCOMPARE(rows(*state.scoreDb, QStringLiteral("select kmdm, MNbudxt, casesize from regid")),
+                 QStringList{QStringLiteral("sw|15|0")});
+        QCOMPARE(rows(*state.scoreDb, kScoreRows), scores);
+        QCOMPARE(rows(*state.scoreDb, kSettings), settings);
+        QCOMPARE(
+            rows(*state.bankDb, QStringLiteral("select id, selnum, rightnum, bz, wrongbook, rightrun, casekey from q")),
+            history);
     }
 
     void anUpgradedStoreOpensWithoutWrites() {

@@ -54,6 +54,22 @@ struct Fixture : ScreenFixture {
         state.rule(QuestionType::Indefinite).available = indef;
         state.rule(QuestionType::Case).available = kase;
     }
+    // The chosen bank, open as the picker leaves it: `cases` cases of `size`
+    // indefinite questions, then `others` cases of `otherSize`; the subject's case size is `size`.
+    void caseBank(int cases, int size, int others, int otherSize) {
+        auto bank = program.createBankStore(QStringLiteral("q"));
+        int id = 0;
+        for (int c = 0; c < cases + others; ++c)
+            for (int k = 0; k < (c < cases ? size : otherSize); ++k) {
+                insertQuestions(*bank, QStringLiteral("q"), {{.id = ++id, .tx = 5}});
+                bank->execute(QStringLiteral("update q set casekey=? where id=?"), {QStringLiteral("c%1").arg(c), id});
+            }
+        bank.reset();
+        OpenBankDb(state);
+        state.bankTable = QStringLiteral("q");
+        state.caseSize = size;
+        state.rule(QuestionType::Indefinite).available = id;
+    }
     QString lastMessage() const {
         return fakes.messages.shown.isEmpty() ? QString() : fakes.messages.shown.last().text;
     }

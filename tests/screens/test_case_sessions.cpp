@@ -77,23 +77,31 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<double>>("draws");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("12: three cases of 4") << 12 << QList<double>{0.99, 0.99, 0.99} << idRange(1, 12);
-        QTest::newRow("15: three cases of 5") << 15 << QList<double>{0.0, 0.0, 0.0} << idRange(13, 27);
+        QTest::addColumn<int>("caseSize"); // the subject's; 0: any
+        QTest::newRow("12: three cases of 4") << 12 << QList<double>{0.99, 0.99, 0.99} << idRange(1, 12) << 0;
+        QTest::newRow("15: three cases of 5") << 15 << QList<double>{0.0, 0.0, 0.0} << idRange(13, 27) << 0;
         // Both sizes fit at first: of the six cases the 0.7 picks the fifth (e); 8 left then takes two of 4.
         QTest::newRow("13: one of 5 and two of 4")
-            << 13 << QList<double>{0.7, 0.0, 0.99} << idRange(1, 4) + idRange(9, 12) + idRange(18, 22);
+            << 13 << QList<double>{0.7, 0.0, 0.99} << idRange(1, 4) + idRange(9, 12) + idRange(18, 22) << 0;
         // 8: only the cases of 4 fit; uniform over them, the 0.99 picks c, the 0.0 then a.
         QTest::newRow("8: uniform over the cases that fit")
-            << 8 << QList<double>{0.99, 0.0} << idRange(1, 4) + idRange(9, 12);
+            << 8 << QList<double>{0.99, 0.0} << idRange(1, 4) + idRange(9, 12) << 0;
         // 7 cannot be made: the section stops under at 5, never over.
-        QTest::newRow("7: stops under at one case of 5") << 7 << QList<double>{0.5} << idRange(18, 22);
-        QTest::newRow("40: every case") << 40 << QList<double>(6, 0.0) << idRange(1, 27);
+        QTest::newRow("7: stops under at one case of 5") << 7 << QList<double>{0.5} << idRange(18, 22) << 0;
+        QTest::newRow("40: every case") << 40 << QList<double>(6, 0.0) << idRange(1, 27) << 0;
+        // With the subject's case size the other cases never come: 12 of cases of 5
+        // cannot be made (10 is), and every case of 4 is there for a count of 12.
+        QTest::newRow("12 of cases of 5: two of them") << 12 << QList<double>{0.0, 0.0} << idRange(13, 22) << 5;
+        QTest::newRow("12 of cases of 4") << 12 << QList<double>{0.0, 0.0, 0.0} << idRange(1, 12) << 4;
+        QTest::newRow("40 of cases of 4: only those") << 40 << QList<double>(3, 0.0) << idRange(1, 12) << 4;
     }
     void mockDrawTakesWholeCases() {
         QFETCH(int, count);
         QFETCH(QList<double>, draws);
         QFETCH(QList<int>, expected);
+        QFETCH(int, caseSize);
         Bank b = caseBank();
+        b.state.caseSize = caseSize;
         b.state.rule(QuestionType::Indefinite).count = count;
         b.state.plannedCount = count;
         b.fakes.random.values = {draws.begin(), draws.end()};

@@ -46,6 +46,25 @@ private slots:
         QCOMPARE(f.state.paperTitle, QString());
     }
 
+    // A stored indefinite count whole cases cannot make: the instructions show
+    // the paper as it will be drawn, and how many different cases there are.
+    void theInstructionsShowWhatWillBeDrawn() {
+        Fixture f;
+        f.caseBank(4, 4, 0, 0);
+        f.state.rule(QuestionType::Indefinite).count = 13;
+        ExamInstructions screen(f.ctx);
+        screen.show();
+        QCOMPARE(control<Label>(&screen, "typeLines", 3)->text(),
+                 caption(questionType(QuestionType::Indefinite).rowName) +
+                     QStringLiteral("共 12 题，每题 2 分，共 24 分"));
+        QCOMPARE(control<Label>(&screen, "totalLine")->text(), QStringLiteral("共 55 题，合计 100 分"));
+        QCOMPARE(control<Label>(&screen, "caseLine")->text(),
+                 QStringLiteral("不定项选择抽3个案例，每个4题（设置的13题无法由整个案例组成）；题库可抽取4个不同的案例"
+                                "（每个4题）。"));
+        QVERIFY(control<Label>(&screen, "caseLine")->isVisible());
+        QCOMPARE(f.state.rule(QuestionType::Indefinite).count, 12);
+    }
+
     // Closed from the title bar, the instructions go back to the chapter picker
     // and the settings to the instructions; where that screen cannot open, the
     // window stays.

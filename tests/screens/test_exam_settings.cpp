@@ -335,6 +335,45 @@ private slots:
 
     // A row's total shows whole at the frame's edge, however large, and the
     // boxes stay in the row's blanks.
+    // Cases come whole: the screen says how many different cases the bank
+    // offers, and 保存 refuses an indefinite count whole cases cannot make,
+    // naming the counts they can.
+    void indefiniteCountsAreWholeCases_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        QTest::newRow("three cases") << "12"
+                                     << "";
+        QTest::newRow("every case") << "16"
+                                    << "";
+        QTest::newRow("between two") << "13"
+                                     << "13题无法由整个案例组成（题库可抽取4个不同的案例（每个4题）；另有1个"
+                                        "案例题数不同，不会抽到）。请改为12或16题。";
+        QTest::newRow("more than the cases hold") << "20"
+                                                  << "请改为16题。";
+    }
+    void indefiniteCountsAreWholeCases() {
+        QFETCH(QString, count);
+        QFETCH(QString, refusal);
+        Fixture f;
+        f.caseBank(4, 4, 1, 5);
+        ExamSettings w(f.ctx);
+        w.show();
+        QCOMPARE(control<Label>(&w, "caseLabel")->text(),
+                 QStringLiteral("不定项选择按整个案例抽取：题库可抽取4个不同的案例（每个4题）；另有1个案例题数不同，"
+                                "不会抽到。"));
+        QVERIFY(control<Label>(&w, "caseLabel")->isVisible());
+        retype(control<QLineEdit>(&w, "countBoxes", 3), count);
+        w.save();
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.lastMessage(), QStringLiteral("已保存修改并更新参数！"));
+            QCOMPARE(f.state.rule(QuestionType::Indefinite).count, count.toInt());
+        } else {
+            QVERIFY2(f.lastMessage().contains(refusal), qPrintable(f.lastMessage()));
+            QCOMPARE(f.state.rule(QuestionType::Indefinite).count, 12);
+            QCOMPARE(storedSettings(f.program)[5].toInt(), 12);
+        }
+    }
+
     void aLargeRowTotalShowsWhole() {
         Fixture f;
         ExamSettings screen(f.ctx);

@@ -13,7 +13,10 @@
 #include "screens/selection/builders.h"
 
 #include <QChartView>
+#include <QComboBox>
+#include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QTreeWidget>
@@ -45,6 +48,14 @@ struct Fixture : ScreenFixture {
     QList<int> sessionIds() { return test::sessionIds(state, IdOrder::Sorted); }
 };
 
+// The window reads in the background; this waits until its figures are painted.
+bool figuresOf(StudyStatsWindow& w) {
+    if (w.figuresShown())
+        return true;
+    QSignalSpy read(&w, &StudyStatsWindow::figuresRead);
+    return read.wait(20000);
+}
+
 } // namespace
 
 class TestStudyStatsWindow : public QObject {
@@ -54,6 +65,7 @@ private slots:
         Fixture f;
         StudyStatsWindow w(f.ctx);
         w.show();
+        QVERIFY(figuresOf(w));
         QVERIFY(control<Label>(&w, "trendViewEmpty")->isVisible());
         QCOMPARE(control<Label>(&w, "trendViewEmpty")->text(), QStringLiteral("还没有考试记录，先做一套全真模拟吧"));
         QVERIFY(!control<QChartView>(&w, "trendView")->isVisible());
@@ -64,6 +76,36 @@ private slots:
         QVERIFY(!control<QPushButton>(&w, "practiseWeakButton")->isEnabled());
         QVERIFY(control<Label>(&w, "dailyViewEmpty")->isVisible());
         QVERIFY(f.navigator.asked.isEmpty());
+    }
+
+    // The window is on screen, saying that it reads, before the figures come;
+    // nothing can be started from it until they do.
+    void theFrameShowsBeforeTheFigures() {
+        Fixture f;
+        f.questions({{1, 1, 4, 1, QStringLiteral("票据")}});
+        StudyStatsWindow w(f.ctx);
+        w.show();
+        QVERIFY(!w.figuresShown());
+        QCOMPARE(control<Label>(&w, "trendViewEmpty")->text(), QStringLiteral("正在读取学习记录……"));
+        QVERIFY(!control<QPushButton>(&w, "practiseWeakButton")->isEnabled());
+        QVERIFY(!control<QComboBox>(&w, "bankBox")->isEnabled());
+        QVERIFY(figuresOf(w));
+        QVERIFY(control<QPushButton>(&w, "practiseWeakButton")->isEnabled());
+        QCOMPARE(control<QComboBox>(&w, "bankBox")->count(), 1);
+    }
+
+    // A store that cannot be read is reported, and the window does not stay empty.
+    void anUnreadableStoreIsReported() {
+        Fixture f;
+        QFile::remove(f.program.scorePath());
+        auto* w = new StudyStatsWindow(f.ctx);
+        QPointer<StudyStatsWindow> alive(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QVERIFY(figuresOf(*w));
+        QCOMPARE(f.fakes.messages.shown.size(), 1);
+        QVERIFY(f.fakes.messages.shown[0].text.contains(QStringLiteral("score.dat")));
+        QTRY_VERIFY(!alive || !alive->isVisible());
     }
 
     void chartsShowOnceThereIsHistory() {
@@ -79,6 +121,7 @@ private slots:
         }
         StudyStatsWindow w(f.ctx);
         w.show();
+        QVERIFY(figuresOf(w));
         for (Label* empty : {control<Label>(&w, "trendViewEmpty"), control<Label>(&w, "chapterViewEmpty"),
                              control<Label>(&w, "typeViewEmpty"), control<Label>(&w, "dailyViewEmpty"),
                              control<Label>(&w, "weakEmpty")})
@@ -93,18 +136,20 @@ private slots:
         f.questions({{1, 1, 3, 0, QStringLiteral("票据")},
                      {2, 1, 0, 0, QStringLiteral("票据")}, // never answered, but of a listed point
                      {3, 3, 3, 1, QStringLiteral("支票")},
-                     {4, 1, 2, 0, QStringLiteral("汇票")}, // fewer than 3 answers: not listed
-                     {5, 2, 5, 5, QStringLiteral("本票")}});
+                     {4, 1, 2, 0, QStringLiteral("汇票")},   // fewer than 3 answers: not listed
+                     {5, 2, 5, 5, QStringLiteral("本票")},   // mastered: not listed
+                     {6, 2, 3, 2, QStringLiteral("本票")}}); // 7 of 8 right over both questions
         f.state.practiceMode = QStringLiteral("章节测试");
         StudyStatsWindow w(f.ctx);
         w.show();
-        QCOMPARE(control<QTreeWidget>(&w, "weakList")->topLevelItemCount(), 3);
+        QVERIFY(figuresOf(w));
+        QCOMPARE(control<QTreeWidget>(&w, "weakList")->topLevelItemCount(), 2);
         QCOMPARE(control<QTreeWidget>(&w, "weakList")->topLevelItem(0)->text(0), QStringLiteral("票据"));
         QCOMPARE(w.focusWidget(), control<QPushButton>(&w, "practiseWeakButton"));
         QTest::keyClick(control<QPushButton>(&w, "practiseWeakButton"), Qt::Key_Return);
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::CompactPracticeBoard});
-        QCOMPARE(f.sessionIds(), (QList<int>{1, 2, 3, 5}));
-        QCOMPARE(f.state.questionCount, 4);
+        QCOMPARE(f.sessionIds(), (QList<int>{1, 2, 3}));
+        QCOMPARE(f.state.questionCount, 3);
         QCOMPARE(f.state.bankTable, QStringLiteral("q"));
         QCOMPARE(f.state.bankShortName, QStringLiteral("基础练习"));
         QCOMPARE(f.state.practiceMode, QStringLiteral("薄弱考点练习"));
@@ -112,6 +157,20 @@ private slots:
         QCOMPARE(f.state.questionKey, textKey());
         QCOMPARE(f.state.explanationKey, textKey());
         QVERIFY(f.fakes.messages.shown.isEmpty());
+    }
+
+    // Every point answered often enough is mastered: the list says so instead of filling up.
+    void noWeakPointSaysSo() {
+        Fixture f;
+        f.questions({{1, 1, 5, 4, QStringLiteral("票据")}, {2, 1, 3, 3, QStringLiteral("支票")}});
+        StudyStatsWindow w(f.ctx);
+        w.show();
+        QVERIFY(figuresOf(w));
+        QCOMPARE(control<QTreeWidget>(&w, "weakList")->topLevelItemCount(), 0);
+        QVERIFY(control<Label>(&w, "weakEmpty")->isVisible());
+        QCOMPARE(control<Label>(&w, "weakEmpty")->text(),
+                 QStringLiteral("答满3次的2个考点正确率都已达到80%，暂时没有薄弱考点"));
+        QVERIFY(!control<QPushButton>(&w, "practiseWeakButton")->isEnabled());
     }
 
     void escapeCloses() {

@@ -206,6 +206,42 @@ private slots:
         QCOMPARE(ids(*f.state.bankDb, QStringLiteral("select id from q where havesel<>0")), QList<int>{});
         delete f.navigator.board.data();
     }
+
+    // 结束背题 comes back to the picker with the learner's chapter, filter and
+    // types; the sessions ordered after it are named after the bank and their
+    // own chapter alone, however many read-throughs came before.
+    void aReadThroughReturnsToTheLearnersChoice() {
+        Fixture f;
+        auto picker = f.openPicker();
+        picker->chooseEntry(1);
+        picker->chooseFilter(4);                                   // 一次及以上做错
+        control<QCheckBox>(picker.get(), "typeBoxes", 2)->click(); // judge off
+        const int chosenTotal = picker->selectedTotal();
+        QList<int> firstSession;
+        for (int round = 0; round < 2; ++round) {
+            control<QPushButton>(picker.get(), "readThroughButton")->click();
+            QVERIFY(f.navigator.board);
+            if (round == 0)
+                firstSession = f.sessionIds();
+            QCOMPARE(f.sessionIds(), firstSession); // the same choice, the same questions
+            QVERIFY(!f.sessionIds().contains(7));   // chapter 1 only
+            QCOMPARE(f.navigator.board->windowTitle().count(QStringLiteral("第一章")), 1);
+            control<QPushButton>(f.navigator.board, "endButton")->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            picker = f.openPicker(); // what the navigator opens for ChapterPicker
+            QCOMPARE(picker->chosenEntry(), 1);
+            QCOMPARE(picker->chosenFilter(), 4);
+            QVERIFY(!control<QCheckBox>(picker.get(), "typeBoxes", 2)->isChecked());
+            QVERIFY(control<QCheckBox>(picker.get(), "typeBoxes", 0)->isChecked());
+            QCOMPARE(picker->selectedTotal(), chosenTotal);
+        }
+        QCOMPARE(f.state.paperTitle, QStringLiteral("基础"));
+        picker->chooseEntry(0);
+        control<QPushButton>(picker.get(), "readThroughButton")->click();
+        QVERIFY(f.navigator.board);
+        QCOMPARE(f.state.paperTitle, QStringLiteral("基础全部试题（7）"));
+        delete f.navigator.board.data();
+    }
 };
 
 QTEST_MAIN(TestWrongBookScreens)

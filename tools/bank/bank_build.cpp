@@ -93,7 +93,7 @@ void writeScoreStore(Connection& db, const QList<BankSource>& sources) {
         for (double points : src.exam.points)
             row << static_cast<float>(points);
         row << static_cast<float>(src.exam.judgePenalty);
-        row << src.exam.partialCredit << src.exam.warnMinutes;
+        row << src.exam.partialCredit << src.exam.warnMinutes << src.exam.caseSize;
         for (const BoardColourColumn& c : kBoardColourColumns)
             row << src.colours.*c.member;
         row << encodedVendorText(src.shopUrl, QStringLiteral("shopUrl"))
@@ -106,8 +106,8 @@ void writeScoreStore(Connection& db, const QList<BankSource>& sources) {
             << (&src == &sources.front() ? QVariant(src.subjectCode) : QVariant());
         db.execute(QStringLiteral("insert into regid (Tt, Tj, MNdaixt, MNduoxt, MNpaixt, MNbudxt, MNalixt,"
                                   " dfdaixt, dfduoxt, dfpaixt, dfbudxt, dfalixt, QF, partialcredit, warnminutes,"
-                                  " %1, MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ, kmdm, kmmc, dqkm)"
-                                  " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                                  " casesize, %1, MyShop, SoftName, MyTel, MyEmail, MyTx, MyQQ, kmdm, kmmc, dqkm)"
+                                  " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
                        .arg(boardColourColumnList()),
                    row);
     }

@@ -37,6 +37,8 @@ void readSettingsRow(const std::unique_ptr<Recordset>& rs, const QString& where,
         src.exam.partialCredit = rs->value(QStringLiteral("partialcredit")).toDouble();
     if (rs->fieldIndex(QStringLiteral("warnminutes")) >= 0)
         src.exam.warnMinutes = rs->value(QStringLiteral("warnminutes")).toInt();
+    if (rs->fieldIndex(QStringLiteral("casesize")) >= 0)
+        src.exam.caseSize = rs->value(QStringLiteral("casesize")).toInt();
     src.colours = readBoardColours(*rs);
 
     const auto vendorText = [&](const char* column) {

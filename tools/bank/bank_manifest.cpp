@@ -192,11 +192,33 @@ constexpr int kMinExamMinutes = 3;
 constexpr std::array<int, kTypeCount> kCountLimits{100, 60, 100, 40, kMaxSmallInt};
 constexpr double kJudgePenalties[] = {0, 0.5, 1};
 
+// caseSize: the sub-questions of one case in the subject's paper. Left out,
+// the mock exam takes cases of any size, as sources written before it had.
+// The indefinite section is made of whole cases, so its count is a multiple.
+void readCaseSize(ManifestReader& m, const QJsonObject& exam, ManifestExamSettings& e) {
+    if (!exam.contains(QStringLiteral("caseSize")))
+        return;
+    const qsizetype before = m.failures();
+    e.caseSize = m.count(exam, QStringLiteral("caseSize"), QStringLiteral("examSettings"));
+    const int indef = e.counts[static_cast<size_t>(questionType(QuestionType::Indefinite).slot)];
+    const int most = kCountLimits[static_cast<size_t>(questionType(QuestionType::Indefinite).slot)];
+    if (m.failures() != before)
+        return;
+    if (e.caseSize < 1 || e.caseSize > most)
+        m.fail(QStringLiteral("examSettings.caseSize must lie between 1 and %1 (sub-questions of one case)").arg(most));
+    else if (indef % e.caseSize != 0)
+        m.fail(QStringLiteral("examSettings.counts.indef (%1) must be a whole number of cases of "
+                              "examSettings.caseSize (%2) questions")
+                   .arg(indef)
+                   .arg(e.caseSize));
+}
+
 void readExamSettings(ManifestReader& m, const QJsonObject& exam, ManifestExamSettings& e) {
     const QString path = QStringLiteral("examSettings");
-    m.rejectUnknownKeys(
-        exam, {"minutes", "submitAfterMinutes", "counts", "points", "judgePenalty", "partialCredit", "warnMinutes"},
-        path);
+    m.rejectUnknownKeys(exam,
+                        {"minutes", "submitAfterMinutes", "counts", "points", "judgePenalty", "partialCredit",
+                         "warnMinutes", "caseSize"},
+                        path);
     const qsizetype before = m.failures();
     e.minutes = m.count(exam, QStringLiteral("minutes"), path);
     if (m.failures() == before && e.minutes < kMinExamMinutes)
@@ -259,6 +281,7 @@ void readExamSettings(ManifestReader& m, const QJsonObject& exam, ManifestExamSe
     if (warnWritten && minutesRead && e.warnMinutes != 0 && e.warnMinutes >= e.minutes)
         m.fail(QStringLiteral("examSettings.warnMinutes 须为 0（不提醒）或小于 examSettings.minutes"),
                QStringLiteral("examSettings.warnMinutes must be 0 (no warning) or less than examSettings.minutes"));
+    readCaseSize(m, exam, e);
 }
 
 void readColours(ManifestReader& m, const QJsonObject& colours, BankSource& src) {
@@ -474,7 +497,10 @@ QByteArray manifestJson(const BankSource& s) {
     out += QStringLiteral("    \"points\": %1,\n").arg(counts(s.exam.points));
     out += QStringLiteral("    \"judgePenalty\": %1,\n").arg(jsonNumber(s.exam.judgePenalty));
     out += QStringLiteral("    \"partialCredit\": %1,\n").arg(jsonNumber(s.exam.partialCredit));
-    out += QStringLiteral("    \"warnMinutes\": %1\n").arg(s.exam.warnMinutes);
+    out += QStringLiteral("    \"warnMinutes\": %1").arg(s.exam.warnMinutes);
+    if (s.exam.caseSize > 0)
+        out += QStringLiteral(",\n    \"caseSize\": %1").arg(s.exam.caseSize);
+    out += QStringLiteral("\n");
     out += QStringLiteral("  },\n");
     out += QStringLiteral("  \"colours\": {\n");
     for (size_t i = 0; i < kBoardColourColumns.size(); ++i)

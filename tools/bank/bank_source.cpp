@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -460,6 +461,39 @@ void readBankCsv(const QString& srcDir, const QString& key, const PointIndex* po
         src.notes << bank.csv + QStringLiteral(": replaced ") + line;
 }
 
+// Cases of indefinite questions whose size is not the subject's case size:
+// they build, but a mock exam never draws them.
+QList<BankProblem> caseSizeWarnings(const BankSource& src) {
+    QList<BankProblem> warnings;
+    if (src.exam.caseSize <= 0)
+        return warnings;
+    for (const BankDefinition& bank : src.banks) {
+        struct Case {
+            int firstLine = 0;
+            int size = 0;
+        };
+        QList<std::pair<QString, Case>> cases; // in file order
+        for (const BankQuestion& q : bank.questions) {
+            if (q.caseKey.isEmpty() || q.type != static_cast<int>(QuestionType::Indefinite))
+                continue;
+            const QString key = QString::number(bank.byPapers ? q.paper : q.chapter) + u'/' + q.caseKey;
+            auto it = std::find_if(cases.begin(), cases.end(), [&](const auto& c) { return c.first == key; });
+            if (it == cases.end())
+                it = cases.insert(cases.end(), {key, Case{q.line, 0}});
+            ++it->second.size;
+        }
+        for (const auto& [key, c] : cases)
+            if (c.size != src.exam.caseSize)
+                warnings << BankProblem{lineOf(bank.csv, c.firstLine),
+                                        QStringLiteral("warning: case %1 has %2 sub-questions, not "
+                                                       "examSettings.caseSize (%3): a mock exam never draws it")
+                                            .arg(quoted(key.section(u'/', 1)))
+                                            .arg(c.size)
+                                            .arg(src.exam.caseSize)};
+    }
+    return warnings;
+}
+
 } // namespace
 
 BankSource readSources(const QString& srcDir, QList<BankProblem>& problems) {
@@ -508,7 +542,7 @@ BankSource readSources(const QString& srcDir, QList<BankProblem>& problems) {
         if (csvReady[b])
             readBankCsv(srcDir, key, src.hasSyllabus ? &points : nullptr, QStringLiteral("banks[%1]").arg(b),
                         src.banks[b], src, problems);
-    src.warnings = nearDuplicates(src);
+    src.warnings = nearDuplicates(src) + caseSizeWarnings(src);
     return src;
 }
 

@@ -80,6 +80,9 @@ struct ManifestExamSettings {
     double judgePenalty = 0;
     double partialCredit = 0.5; // points per right option of an incomplete multiple or indefinite answer
     int warnMinutes = 5;        // minutes left when the exam board warns; 0: no warning
+    // Sub-questions of a case in the subject's paper; a mock exam draws only
+    // cases of this size. 0 (the key left out): cases of any size.
+    int caseSize = 0;
 };
 
 struct BankSource {

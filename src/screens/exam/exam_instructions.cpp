@@ -28,7 +28,7 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     setFixedTitleOnlyWindow(this);
     setWindowTitle(QStringLiteral("考生须知"));
     FormBuilder ui(this);
-    ui.setClientSize(6240, 6420);
+    ui.setClientSize(6240, 7020);
     ui.setBackground(kBackground);
 
     const Look heading{
@@ -56,20 +56,24 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
     totalLine = ui.label(QStringLiteral("totalLine"), {1440, 3600, 4560, 240}, total);
     penaltyLine = ui.label(QStringLiteral("penaltyLine"), {1440, 3840, 4560, 240}, warning);
     partialLine = ui.label(QStringLiteral("partialLine"), {1440, 4080, 4560, 240}, total);
+    Look small = total;
+    small.points = 9;
+    caseLine = ui.label(QStringLiteral("caseLine"), {1440, 4320, 4560, 480}, small);
+    caseLine->setWordWrap(true);
     noticeHeading =
-        ui.label(QStringLiteral("noticeHeading"), {480, 4440, 2415, 300}, heading, QStringLiteral("四、注意事项"));
+        ui.label(QStringLiteral("noticeHeading"), {480, 5040, 2415, 300}, heading, QStringLiteral("四、注意事项"));
     // The notice takes three lines. The Chinese faces that stand in for 宋体 have more leading than it,
     // so its lines are set a little closer and it reaches down to the buttons.
     noticeLabel =
-        ui.label(QStringLiteral("noticeLabel"), {600, 4800, 5415, 840}, warning,
+        ui.label(QStringLiteral("noticeLabel"), {600, 5400, 5415, 840}, warning,
                  QStringLiteral("<p style=\"line-height: 85%\">%1</p>")
                      .arg(QStringLiteral("考生在考试中应严格按照考试系统要求操作，不得擅自进行冷、热启动、复位、"
                                          "刷新网页及其他与考试无关的任何操作。凡未按要求操作的，一切后果自负。")));
     noticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     changeSettingsButton =
-        ui.button(QStringLiteral("changeSettingsButton"), {1253, 5640, 1335, 615}, command, QStringLiteral("更改设置"));
+        ui.button(QStringLiteral("changeSettingsButton"), {1253, 6240, 1335, 615}, command, QStringLiteral("更改设置"));
     startButton =
-        ui.button(QStringLiteral("startButton"), {3653, 5640, 1335, 615}, command, QStringLiteral("开始考试"));
+        ui.button(QStringLiteral("startButton"), {3653, 6240, 1335, 615}, command, QStringLiteral("开始考试"));
     centreOnScreen(this);
     connect(changeSettingsButton, &QPushButton::clicked, this, &ExamInstructions::changeSettings);
     connect(startButton, &QPushButton::clicked, this, &ExamInstructions::startExam);
@@ -80,10 +84,16 @@ ExamInstructions::ExamInstructions(AppContext& ctx) : ctx_(ctx) {
 // Shows the subject, the time and the make-up of the paper from the session record.
 void ExamInstructions::load() {
     SessionState& s = ctx_.state;
+    supply_ = chosenBankSupply(s);
     // The exam is built from, and scored by, counts no larger than the bank can supply.
     // A negative count (which an earlier release let a paste store) asks for no questions.
     for (TypeRule& t : s.typeRules)
         t.count = std::max(std::min(t.count, t.available), 0);
+    // Cases come whole: the indefinite section holds what whole cases make of its count.
+    TypeRule& indefinite = s.rule(QuestionType::Indefinite);
+    const int wantedIndefinite = indefinite.count;
+    if (supply_)
+        indefinite.count = supply_->largestUpTo(indefinite.count);
     const auto& types = s.typeRules;
     // The subject, then the bank the paper is drawn from: both subjects name their banks alike.
     subjectLabel->setText(s.subjectName.isEmpty() || s.subjectName == s.paperTitle
@@ -120,6 +130,29 @@ void ExamInstructions::load() {
     partialLine->setVisible(s.partialCredit > 0);
     if (!penaltyLine->isVisibleTo(this))
         partialLine->move(partialLine->x(), penaltyLine->y());
+    showCases(wantedIndefinite);
+}
+
+// Under the totals: how the indefinite section is drawn and how many
+// different cases the bank offers; nothing for a bank without cases.
+void ExamInstructions::showCases(int wantedIndefinite) {
+    const SessionState& s = ctx_.state;
+    const bool cases = supply_ && supply_->cases + supply_->otherSize > 0 && s.rule(QuestionType::Indefinite).count > 0;
+    caseLine->setVisible(cases);
+    if (!cases)
+        return;
+    const int drawn = s.rule(QuestionType::Indefinite).count;
+    QString text =
+        supply_->caseSize > 0 && supply_->loose == 0
+            ? QStringLiteral("不定项选择抽%1个案例，每个%2题").arg(drawn / supply_->caseSize).arg(supply_->caseSize)
+            : QStringLiteral("不定项选择按整个案例抽取");
+    if (drawn != wantedIndefinite)
+        text += QStringLiteral("（设置的%1题无法由整个案例组成）").arg(wantedIndefinite);
+    caseLine->setText(text + QStringLiteral("；") + caseOfferText(*supply_) + u'。');
+    const Label* above = partialLine->isVisibleTo(this)   ? partialLine
+                         : penaltyLine->isVisibleTo(this) ? penaltyLine
+                                                          : totalLine;
+    caseLine->move(caseLine->x(), above->y() + above->height());
 }
 
 void ExamInstructions::closeEvent(QCloseEvent* event) { returnOnTitleBarClose(ctx_, event, Screen::ChapterPicker); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case_supply.h"
 #include "core/question_types.h"
 #include "platform/form.h"
 #include "screens/common/context.h"
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QPushButton;
 
@@ -27,6 +29,7 @@ protected:
 
 private:
     void load();
+    void showCases(int wantedIndefinite);
     Label* titleLabel;
     Label* subjectHeading;
     Label* subjectLabel;
@@ -38,6 +41,9 @@ private:
     Label* totalLine;
     Label* penaltyLine;
     Label* partialLine; // "少选得相应分值" with the value per right option
+    Label* caseLine;    // the cases drawn and the cases the bank offers
+    // The indefinite questions of the chosen bank by case; none when the bank store is not open.
+    std::optional<CaseSupply> supply_;
     Label* noticeHeading;
     Label* noticeLabel;
     QPushButton* changeSettingsButton;

@@ -1,5 +1,6 @@
 #include "exam_settings.h"
 
+#include "core/case_supply.h"
 #include "core/store.h"
 #include "core/stores.h"
 #include "exam_numbers.h"
@@ -51,7 +52,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     setFixedTitleOnlyWindow(this);
     setWindowTitle(QStringLiteral("全真模拟考试设置"));
     FormBuilder ui(this);
-    ui.setClientSize(6240, 6570);
+    ui.setClientSize(6240, 7170);
     ui.setBackground(kBackground);
 
     const Look caption{.font = QStringLiteral("宋体"), .points = 10.5};
@@ -80,7 +81,7 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
     warnLabel->setHalfWidthBlanks(true);
     warnMinutesBox = textBox(inTime, QStringLiteral("warnMinutesBox"), 960, 780, "5");
 
-    typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 2040, 5775, 3735}, caption, QStringLiteral("设置题型"));
+    typeFrame = ui.frame(QStringLiteral("typeFrame"), {240, 2040, 5775, 4335}, caption, QStringLiteral("设置题型"));
     FormBuilder inTypes(typeFrame);
     for (size_t i = 0; i < kTypeCount; ++i) {
         rowLabels[i] = inTypes.label(QStringLiteral("rowLabels[%1]").arg(i), {360, kLabelTops[i], 5295, 300}, text);
@@ -107,13 +108,16 @@ ExamSettings::ExamSettings(AppContext& ctx) : ctx_(ctx) {
                                      QStringLiteral("分（0 为不启用）"));
     totalLabel = inTypes.label(QStringLiteral("totalLabel"), {240, 3360, 5295, 300},
                                {.font = QStringLiteral("宋体"), .points = 12, .fore = kRed});
+    caseLabel = inTypes.label(QStringLiteral("caseLabel"), {240, 3720, 5415, 540},
+                              {.font = QStringLiteral("宋体"), .points = 9, .fore = kBlue, .align = Qt::AlignLeft});
+    caseLabel->setWordWrap(true);
 
     practicalDefaultsButton =
-        ui.button(QStringLiteral("practicalDefaultsButton"), {660, 5880, 1095, 495}, command, QStringLiteral("实务"));
+        ui.button(QStringLiteral("practicalDefaultsButton"), {660, 6480, 1095, 495}, command, QStringLiteral("实务"));
     lawDefaultsButton =
-        ui.button(QStringLiteral("lawDefaultsButton"), {1920, 5880, 1095, 495}, command, QStringLiteral("经济法"));
-    saveButton = ui.button(QStringLiteral("saveButton"), {3300, 5880, 1095, 495}, command, QStringLiteral("保存"));
-    backButton = ui.button(QStringLiteral("backButton"), {4620, 5880, 1095, 495}, command, QStringLiteral("返回"));
+        ui.button(QStringLiteral("lawDefaultsButton"), {1920, 6480, 1095, 495}, command, QStringLiteral("经济法"));
+    saveButton = ui.button(QStringLiteral("saveButton"), {3300, 6480, 1095, 495}, command, QStringLiteral("保存"));
+    backButton = ui.button(QStringLiteral("backButton"), {4620, 6480, 1095, 495}, command, QStringLiteral("返回"));
     centreOnScreen(this);
     connectControls();
     load();
@@ -179,6 +183,8 @@ void ExamSettings::load() {
         for (QWidget* w : std::initializer_list<QWidget*>{rowLabels[4], countBoxes[4], pointsBoxes[4]})
             w->hide();
 
+    showCaseSupply();
+
     // Each box fires its change handling, so counts above what the bank holds are cut down at once.
     // A negative count or points value (which an earlier release let a paste store) shows as 0.
     examMinutesBox->setText(QString::number(s.examMinutes));
@@ -194,6 +200,16 @@ void ExamSettings::load() {
         if (s.judgePenalty == kPenalties[i])
             choosePenalty(static_cast<int>(i));
     partialCreditBox->setText(shortestDecimal(std::max(s.partialCredit, 0.0)));
+}
+
+// Reads what whole cases let the indefinite section hold and says it under
+// the totals; a bank without cases, or one not open, has nothing to say.
+void ExamSettings::showCaseSupply() {
+    supply_ = chosenBankSupply(ctx_.state);
+    const bool cases = supply_ && supply_->cases + supply_->otherSize > 0;
+    caseLabel->setText(cases ? QStringLiteral("不定项选择按整个案例抽取：") + caseOfferText(*supply_) + u'。'
+                             : QString());
+    caseLabel->setVisible(cases);
 }
 
 // A points box takes digits and one decimal point; a second one typed beeps.
@@ -297,7 +313,25 @@ QString ExamSettings::refusalOfBoxes() const {
         total += wholeNumber(boxValue(box));
     if (total == 0)
         return QStringLiteral("题目数量不能为零！");
-    return {};
+    return refusalOfCases();
+}
+
+// A case comes whole into a mock exam: an indefinite count that whole cases
+// (and loose questions) cannot make is refused, naming the counts they can.
+QString ExamSettings::refusalOfCases() const {
+    const size_t slot = static_cast<size_t>(questionType(QuestionType::Indefinite).slot);
+    const int wanted = wholeNumber(boxValue(countBoxes[slot]));
+    if (!supply_ || supply_->cases + supply_->otherSize == 0 || wanted == 0 || supply_->canMake(wanted))
+        return {};
+    const int below = supply_->largestUpTo(wanted);
+    const int above = supply_->smallestFrom(wanted);
+    QString counts = QString::number(below);
+    if (above > 0)
+        counts += QStringLiteral("或") + QString::number(above);
+    return QStringLiteral("不定项选择按整个案例抽取，%1题无法由整个案例组成（%2）。请改为%3题。")
+        .arg(wanted)
+        .arg(caseOfferText(*supply_))
+        .arg(counts);
 }
 
 // Checks the boxes and stores them in the settings row and the session record.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case_supply.h"
 #include "core/question_types.h"
 #include "platform/form.h"
 #include "screens/common/context.h"
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QPushButton;
@@ -73,6 +75,7 @@ private:
     TextBox* partialCreditBox;                     // points per right option of an incomplete answer
     Label* partialUnitLabel;
     Label* totalLabel;
+    Label* caseLabel; // the cases the bank offers a mock exam
     QPushButton* practicalDefaultsButton;
     QPushButton* lawDefaultsButton;
     QPushButton* saveButton;
@@ -82,10 +85,14 @@ private:
     double pendingPenalty_ = 0.5;
     int totalCount_ = 0;
     double totalPoints_ = 0;
+    // The indefinite questions of the chosen bank by case; none when the bank store is not open.
+    std::optional<CaseSupply> supply_;
 
     void connectControls();
     void load();
+    void showCaseSupply();
     QString refusalOfBoxes() const;
+    QString refusalOfCases() const;
     void countChanged(int type);
     void acceptPoints(TextBox* box);
     void setCount(int type, int count);

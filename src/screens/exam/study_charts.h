@@ -28,16 +28,22 @@ struct ChartColours {
 
 ChartColours chartColours(const SessionState& state);
 
-// Every non-empty line of `trend` against the hand-in moment, scores 0 to 100
-// (or the highest score above that).
+// Every non-empty line of `trend` over the days of its sessions: exams scored
+// in points (全真模拟, 全真模式) on the left axis, 0 to 100 or the highest
+// score above that; chapter tests and practice rates in percent on the right.
+// The day axis names whole days; the sessions of one day spread across it.
 QChart* trendChart(const QList<TrendLine>& trend, const ChartColours& colours);
-// Accuracy and done share per group, in percent.
+// Accuracy and done share per group, in percent, as bars across with every
+// group's name beside them; a group never answered says so.
 QChart* tallyChart(const QString& title, const QList<AnswerTally>& groups, const ChartColours& colours);
 // Questions answered per day, by day of the month.
 QChart* dailyChart(const QList<DayCount>& days, const ChartColours& colours);
 
-// A caption short enough for an axis: "第三章 支付结算法律制度" becomes "第三章",
-// "单项选择" stays.
-QString axisCaption(const QString& caption);
+// Names short enough for an axis: "第三章 支付结算法律制度" becomes "第三章"
+// when the first words tell the groups apart; otherwise the names stay.
+QStringList axisCaptions(const QStringList& captions);
+// What every caption starts with ("全真模拟试卷" of "全真模拟试卷（一）" and
+// "全真模拟试卷（二）"), for the axis title; empty when it is a whole caption.
+QString commonPrefix(const QStringList& captions);
 
 } // namespace quillon

@@ -14,6 +14,8 @@
 #include <QShortcut>
 #include <QTreeWidget>
 
+#include <future>
+
 namespace quillon {
 
 namespace {
@@ -24,7 +26,10 @@ constexpr quint32 kButtonBack = 0x00C0C0FF;
 const QString kNoExams = QStringLiteral("还没有考试记录，先做一套全真模拟吧");
 const QString kNoAnswers = QStringLiteral("还没有答题记录，先去做一组章节练习吧");
 const QString kNoWeakPoints = QStringLiteral("还没有答满3次的考点，多练几题再来看吧");
+const QString kNoneWeak = QStringLiteral("答满3次的%1个考点正确率都已达到%2%，暂时没有薄弱考点");
 const QString kNoRecentDays = QStringLiteral("最近30天还没有交卷记录，做完一组练习再来看吧");
+const QString kReading = QStringLiteral("正在读取学习记录……");
+const QString kNoBanks = QStringLiteral("本科目还没有题库，无法统计。请重新安装本软件。");
 
 // The bank shown first: the one chosen in this run when it is the subject's,
 // else the first bank organised by chapters, else the first.
@@ -131,19 +136,15 @@ StudyStatsWindow::StudyStatsWindow(AppContext& ctx, QWidget* owner) : QWidget(ow
 
     setWindowTitle(QStringLiteral("学习统计"));
     titleLabel->setText(QStringLiteral("学习统计——") + s.subjectName);
-    // The bank store may still be open from the bank choice; opening it costs a key derivation.
-    if (!s.bankDb)
-        OpenBankDb(s);
-    banks_ = StudyStats(*s.bankDb, s.subjectCode).banks();
-    if (banks_.isEmpty())
-        throw StoreError(QStringLiteral("本科目还没有题库，无法统计。请重新安装本软件。"));
-    for (const BankEntry& b : banks_)
-        bankBox->addItem(b.caption);
-    const auto first = static_cast<int>(startingBank(banks_, s.bankTable));
-    bankBox->setCurrentIndex(first);
-    load(banks_[first]);
     connect(bankBox, &QComboBox::activated, this, &StudyStatsWindow::showBank);
-    practiseWeakButton->setFocus();
+    closeButton->setFocus();
+    startReading(-1);
+}
+
+StudyStatsWindow::~StudyStatsWindow() {
+    // The reading hands its figures to this window; it ends before the window does.
+    if (reader_.joinable())
+        reader_.join();
 }
 
 QChartView* StudyStatsWindow::chartPanel(FormBuilder& ui, const QString& name, TwipRect place, Label*& empty) {
@@ -166,23 +167,96 @@ QChartView* StudyStatsWindow::chartPanel(FormBuilder& ui, const QString& name, T
     return view;
 }
 
-void StudyStatsWindow::load(const BankEntry& bank) {
-    SessionState& s = ctx_.state;
-    {
-        const ScoreDbScope scoreDb(s);
-        data_ = StudyStats(*s.bankDb, s.subjectCode).read(bank, *s.scoreDb, ctx_.platform.clock.now());
+void StudyStatsWindow::startReading(int index) {
+    const SessionState& s = ctx_.state;
+    if (reader_.joinable())
+        reader_.join();
+    shown_ = false;
+    showReading(true);
+    reader_ = std::thread([this, programFolder = s.programFolder, dataFolder = s.dataFolder, subject = s.subjectCode,
+                           chosen = s.bankTable, known = banks_, now = ctx_.platform.clock.now(), index] {
+        Reading r;
+        try {
+            SessionState bankSide;
+            SessionState scoreSide;
+            bankSide.programFolder = scoreSide.programFolder = programFolder;
+            bankSide.dataFolder = scoreSide.dataFolder = dataFolder;
+            // Both stores at once: each open derives its key and checks its file.
+            auto scoreOpened = std::async(std::launch::async, [&scoreSide] { OpenScoreDb(scoreSide); });
+            try {
+                OpenBankDb(bankSide);
+            } catch (...) {
+                scoreOpened.wait();
+                throw;
+            }
+            scoreOpened.get();
+            StudyStats stats(*bankSide.bankDb, subject);
+            r.banks = known.isEmpty() ? stats.banks() : known;
+            if (r.banks.isEmpty())
+                throw StoreError(kNoBanks);
+            r.shown = index >= 0 && index < r.banks.size() ? index : static_cast<int>(startingBank(r.banks, chosen));
+            r.data = stats.read(r.banks[r.shown], *scoreSide.scoreDb, now);
+        } catch (const StoreError& e) {
+            r.failure = e.message();
+        } catch (...) {
+            r.failure = QStringLiteral("读取学习记录时出错，请关闭后重试。");
+        }
+        QMetaObject::invokeMethod(
+            this, [this, r] { takeReading(r); }, Qt::QueuedConnection);
+    });
+}
+
+void StudyStatsWindow::takeReading(const Reading& r) {
+    if (reader_.joinable())
+        reader_.join();
+    if (!r.failure.isEmpty()) {
+        shown_ = true;
+        ctx_.platform.messages.show(this, ctx_.state.studioTitle, r.failure, MessageButtons::Ok, MessageIcon::Stop);
+        emit figuresRead();
+        // Without a bank read the window has nothing to show; with one, it keeps it.
+        if (banks_.isEmpty())
+            close();
+        else
+            showReading(false);
+        return;
     }
+    const bool first = banks_.isEmpty();
+    if (first) {
+        banks_ = r.banks;
+        for (const BankEntry& b : banks_)
+            bankBox->addItem(b.caption);
+    }
+    bankBox->setCurrentIndex(r.shown);
+    data_ = r.data;
+    showReading(false);
     paintFigures();
+    if (first && practiseWeakButton->isEnabled())
+        practiseWeakButton->setFocus();
+    shown_ = true;
+    emit figuresRead();
+}
+
+// While the figures are read every panel says so and nothing can be started.
+void StudyStatsWindow::showReading(bool reading) {
+    bankBox->setEnabled(!reading);
+    if (!reading)
+        return;
+    practiseWeakButton->setEnabled(false);
+    weakList->clear();
+    for (auto [view, empty] : {std::pair{trendView, trendEmpty}, std::pair{chapterView, chapterEmpty},
+                               std::pair{typeView, typeEmpty}, std::pair{dailyView, dailyEmpty}}) {
+        view->hide();
+        empty->setText(kReading);
+        empty->show();
+    }
+    weakEmpty->setText(kReading);
+    weakEmpty->show();
 }
 
 void StudyStatsWindow::showBank(int index) {
     if (index < 0 || index >= banks_.size())
         return;
-    try {
-        load(banks_[index]);
-    } catch (const StoreError& e) {
-        ctx_.platform.messages.show(this, ctx_.state.studioTitle, e.message(), MessageButtons::Ok, MessageIcon::Stop);
-    }
+    startReading(index);
 }
 
 void StudyStatsWindow::paintFigures() {
@@ -218,7 +292,12 @@ void StudyStatsWindow::fillWeakList() {
     }
     if (weakList->topLevelItemCount() > 0)
         weakList->setCurrentItem(weakList->topLevelItem(0));
-    weakEmpty->setText(data_.hasAnswers() ? kNoWeakPoints : kNoAnswers);
+    if (!data_.hasAnswers())
+        weakEmpty->setText(kNoAnswers);
+    else if (data_.judgedPoints == 0)
+        weakEmpty->setText(kNoWeakPoints);
+    else
+        weakEmpty->setText(kNoneWeak.arg(data_.judgedPoints).arg(kMasteryPercent));
     weakEmpty->setVisible(data_.weakest.isEmpty());
     practiseWeakButton->setEnabled(!data_.weakest.isEmpty());
 }
@@ -232,6 +311,9 @@ void StudyStatsWindow::practiseWeakPoints() {
         points << p.label;
     const BankFields before(s);
     try {
+        // The bank store may still be open from the bank choice; opening it costs a key derivation.
+        if (!s.bankDb)
+            OpenBankDb(s);
         const std::vector<qint64> rows = StudyStats(*s.bankDb, s.subjectCode).questionsOf(data_.bank.table, points);
         // Opened from the main board, the practice has not passed the bank
         // choice, which sets the key the boards decode question texts with.

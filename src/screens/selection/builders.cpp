@@ -120,10 +120,12 @@ bool canMake(size_t total, const SizeCounts& counts) {
 // then counts only the questions drawn). Each draw is uniform over the units
 // not yet drawn whose taking still lets the rest reach that number; when the
 // cases are of one size and the count is a multiple of it, that is every
-// case not yet drawn. Rows without a case draw as before: one per random
+// case not yet drawn. With `caseSize` above 0 only cases of that size are
+// drawn (the subject's paper has no others). Rows without a case draw as before: one per random
 // number, uniform over the rows left, in the store's order.
-void drawWholeUnits(QuestionBank& bank, int tx, int wanted, RandomService& random, std::vector<qint64>& drawn) {
-    std::vector<DrawUnit> undrawn = bank.drawUnits(tx);
+void drawWholeUnits(QuestionBank& bank, int tx, int wanted, RandomService& random, int caseSize,
+                    std::vector<qint64>& drawn) {
+    std::vector<DrawUnit> undrawn = bank.drawUnits(tx, caseSize);
     SizeCounts sizes;
     for (const DrawUnit& u : undrawn)
         ++sizes[u.size()];
@@ -238,7 +240,8 @@ SessionBuild BuildMockExam(SessionState& s, Platform& platform) {
         for (const QuestionTypeInfo& t : kQuestionTypes) {
             const int wanted = countOf(s, t);
             if (wanted > 0)
-                drawWholeUnits(bank, t.code, wanted, platform.random, drawn);
+                drawWholeUnits(bank, t.code, wanted, platform.random,
+                               t.type == QuestionType::Indefinite ? s.caseSize : 0, drawn);
         }
         const Screen board = openExamRows(s, drawn);
         // The paper as drawn: fewer questions when whole cases could not make a count.

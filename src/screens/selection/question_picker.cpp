@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
@@ -115,6 +117,12 @@ QuestionPicker::QuestionPicker(AppContext& ctx, const Layout& layout) : ctx_(ctx
 
 void QuestionPicker::load() {
     SessionState& s = ctx_.state;
+    // Sessions name themselves after the bank and the chapter or paper; a
+    // session ordered from here before (a read-through that came back) must
+    // not leave its name in front of the next one's.
+    if (!s.bankShortName.isEmpty())
+        s.paperTitle = s.bankShortName;
+    bankTitle_ = s.paperTitle;
     pickedTitle_ = s.paperTitle;
     s.firstRightCount = 0;
     s.firstTryCount = 0;
@@ -168,7 +176,32 @@ void QuestionPicker::load() {
     updateCaption();
     entryLabels[0]->setText(QStringLiteral("全部试题") + inBrackets(bankTotal_));
     selectedTotalLabel->setText(QStringLiteral("当前您挑选的试题数为：") + inBrackets(bankTotal_));
+    restoreChoice();
     readExamSettings();
+}
+
+// Back on the bank a session was ordered from: the chapter or paper, the
+// history filter and the type boxes the learner had chosen.
+void QuestionPicker::restoreChoice() {
+    const std::optional<SessionState::PickerChoice>& c = ctx_.state.pickerChoice;
+    if (!c || c->bankTable != table_ || c->selection.list != layout_.list)
+        return;
+    if (c->selection.entry > 0 && c->selection.entry < entryButtons.size())
+        applyEntry(c->selection.entry);
+    if (c->selection.history != HistoryFilter::All)
+        applyFilter(static_cast<int>(c->selection.history));
+    for (size_t i = 0; i < typeBoxes.size(); ++i)
+        typeBoxes[i]->setChecked(c->ticked[i]);
+    refreshSelectedTotal();
+    showBookTotal();
+}
+
+void QuestionPicker::rememberChoice() {
+    SessionState& s = ctx_.state;
+    SessionState::PickerChoice c{.bankTable = table_, .selection = s.selection, .ticked = {}};
+    for (size_t i = 0; i < typeBoxes.size(); ++i)
+        c.ticked[i] = typeBoxes[i]->isChecked();
+    s.pickerChoice = c;
 }
 
 void QuestionPicker::readExamSettings() {
@@ -190,6 +223,7 @@ void QuestionPicker::readExamSettings() {
         // A store without the column predates partial credit; the upgrade adds it, so this is a guard only.
         const double partial = rs.fieldIndex(QStringLiteral("partialcredit")) >= 0 ? points("partialcredit") : 0.5;
         const int warn = rs.fieldIndex(QStringLiteral("warnminutes")) >= 0 ? whole("warnminutes") : 5;
+        const int caseSize = rs.fieldIndex(QStringLiteral("casesize")) >= 0 ? std::max(whole("casesize"), 0) : 0;
         CloseSettingsRow(s);
         CloseScoreDb(s);
 
@@ -199,6 +233,7 @@ void QuestionPicker::readExamSettings() {
         s.judgePenalty = penalty;
         s.partialCredit = partial;
         s.warnMinutes = warn;
+        s.caseSize = caseSize;
     } catch (const StoreError&) {
         CloseScoreDb(s);
         throw;
@@ -246,7 +281,7 @@ void QuestionPicker::applyEntry(int entry) {
     entryButtons[entry]->setChecked(true);
     filterLabels[0]->setText(layout_.shownTotalText + inBrackets(shownTotal));
     const QString caption = entryLabels[entry]->text();
-    pickedTitle_ = s.paperTitle + caption;
+    pickedTitle_ = bankTitle_ + caption;
     s.chapterLabel = caption;
     showCounts(counts);
     refreshSelectedTotal();
@@ -348,6 +383,7 @@ bool QuestionPicker::orderSessionOf(const TypeCounts& counts, const QString& mod
         return false;
     }
     const SavedSelection saved(s);
+    rememberChoice();
     s.isMockExam = mockExam;
     s.practiceMode = mode;
     s.paperTitle = pickedTitle_;

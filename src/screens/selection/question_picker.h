@@ -126,6 +126,8 @@ private:
     QPushButton* readThroughButton;
 
     void load();
+    void restoreChoice();
+    void rememberChoice();
     void readExamSettings();
     void applyEntry(int entry);
     void applyFilter(int filter);
@@ -136,6 +138,7 @@ private:
 
     Layout layout_;
     QString table_;
+    QString bankTitle_; // the bank's name, which session titles start with
     QString pickedTitle_;
     int bankTotal_ = 0;
     int doneTotal_ = 0;

@@ -66,6 +66,7 @@ void BankChoice::chooseBank(int index) {
         s.bankShortName = bank.shortName;
         s.paperTitle = s.bankShortName;
         s.bankTable = table;
+        s.pickerChoice.reset(); // a bank chosen afresh opens its picker afresh
         byPapers = bank.byPapers;
     } catch (const StoreError& e) {
         ctx_.platform.messages.show(this, s.studioTitle, e.message(), MessageButtons::Ok, MessageIcon::Stop);
