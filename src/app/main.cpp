@@ -3,6 +3,7 @@
 // quillon --time-startup opens the main board at once, writes to stderr how
 // long the start took when the board first paints, and quits: a timed run of
 // the start (finding or copying the stores, reading the settings row).
+// quillon --help and --version print and exit without opening a window.
 #include "app/data_location.h"
 #include "app/single_instance.h"
 #include "core/session.h"
@@ -16,6 +17,10 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -41,9 +46,36 @@ private:
     bool seen_ = false;
 };
 
+// --help and --version are answered before the toolkit starts, so that they
+// work without a display. Returns the exit status when one of them was asked.
+std::optional<int> answerInfoOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--help" || arg == "-h") {
+            std::fputs("用法: quillon [--time-startup]\n"
+                       "Usage: quillon [--time-startup]\n\n"
+                       "会计初级职称练习：题库练习、章节测试与全真模拟。\n"
+                       "Drill program for the Chinese junior accounting title examination.\n\n"
+                       "  --time-startup  打开主界面，输出启动用时后退出 (time the start and quit)\n"
+                       "  -h, --help      显示本帮助 (show this help)\n"
+                       "  -v, --version   显示版本 (show the version)\n\n"
+                       "题库工具 / bank tool: quillon-bank help\n",
+                       stdout);
+            return 0;
+        }
+        if (arg == "--version" || arg == "-v") {
+            std::fputs("quillon " QUILLON_VERSION "\n", stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = answerInfoOption(argc, argv))
+        return *status;
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);

@@ -97,6 +97,14 @@ QString EncodeText(const QString& text, const QString& key) { return encodePairs
 QString DecodeVendorText(const QString& text, const QString& alphabet) { return decodePairs(text, alphabet, 8); }
 QString EncodeVendorText(const QString& text, const QString& alphabet) { return encodePairs(text, alphabet, 8, 7); }
 
+QString ExplanationText(const SessionState& state, const QString& explanation, const QString& point) {
+    if (explanation.isEmpty())
+        return AnswerLetters(state);
+    const QString text = AnswerLetters(state) + explanation;
+    const QString trimmed = point.trimmed();
+    return trimmed.isEmpty() ? text : text + QStringLiteral("\n考点：") + trimmed;
+}
+
 QString AnswerLetters(const SessionState& state) {
     QString letters;
     const QString code =

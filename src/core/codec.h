@@ -31,4 +31,10 @@ QString EncodeVendorText(const QString& text, const QString& alphabet);
 // "  【正确答案：" + letters + "】 " for the answer code at currentPos.
 QString AnswerLetters(const SessionState& state);
 
+// What the boards show after an answer: AnswerLetters, the explanation (the
+// decoded `jx`) and, on a line of its own, the knowledge point labelled 考点
+// ("考点：会计的基本职能"). Without an explanation, the letters alone; without a
+// knowledge point, no 考点 line.
+QString ExplanationText(const SessionState& state, const QString& explanation, const QString& point);
+
 } // namespace quillon

@@ -115,9 +115,8 @@ QString PracticeSession::explanation() const {
         return {};
     const Recordset& rs = *s_.sessionRs;
     const QString jx = fieldText(rs, QStringLiteral("jx"));
-    if (jx.isEmpty())
-        return AnswerLetters(s_);
-    return AnswerLetters(s_) + DecodeText(jx, s_.explanationKey) + fieldText(rs, QStringLiteral("zsd"));
+    return ExplanationText(s_, jx.isEmpty() ? QString() : DecodeText(jx, s_.explanationKey),
+                           fieldText(rs, QStringLiteral("zsd")));
 }
 
 bool PracticeSession::mark(bool marked) {

@@ -37,17 +37,20 @@ struct QuestionTypeInfo {
 
 inline constexpr int kTypeCount = 5;
 
+// One name per type on the boards, the answer sheet and the picker, in the
+// real exam's words; the settings and instructions rows keep their own
+// captions, whose blanks hold the settings' boxes.
 inline constexpr std::array<QuestionTypeInfo, kTypeCount> kQuestionTypes{{
-    {QuestionType::Single, 1, 0, "single", AnswerStyle::OneOption, u"单项选择", u"单项选择", u"单项选择", false,
-     u"单项选择", "MNdaixt", "dfdaixt"},
-    {QuestionType::Multiple, 2, 1, "multi", AnswerStyle::Ticks, u"多项选择", u"多项选择", u"多项选择", false,
-     u"多项选择", "MNduoxt", "dfduoxt"},
-    {QuestionType::Judge, 3, 2, "judge", AnswerStyle::TwoWay, u"判断选择", u"判断题", u"判断题", false, u"判断选择",
+    {QuestionType::Single, 1, 0, "single", AnswerStyle::OneOption, u"单项选择", u"单项选择题", u"单项选择题", false,
+     u"单项选择题", "MNdaixt", "dfdaixt"},
+    {QuestionType::Multiple, 2, 1, "multi", AnswerStyle::Ticks, u"多项选择", u"多项选择题", u"多项选择题", false,
+     u"多项选择题", "MNduoxt", "dfduoxt"},
+    {QuestionType::Judge, 3, 2, "judge", AnswerStyle::TwoWay, u"判断选择", u"判断题", u"判断题", false, u"判断题",
      "MNpaixt", "dfpaixt"},
-    {QuestionType::Indefinite, 5, 3, "indef", AnswerStyle::Ticks, u"不定选择", u"案例分析", u"不定项选择", false,
-     u"不定选择", "MNbudxt", "dfbudxt"},
-    {QuestionType::Case, 6, 4, "case", AnswerStyle::SelfAssessed, u"计算分析", u"计算分析", u"综合题", true,
-     u"案例分析", "MNalixt", "dfalixt"},
+    {QuestionType::Indefinite, 5, 3, "indef", AnswerStyle::Ticks, u"不定选择", u"不定项选择题", u"不定项选择题", false,
+     u"不定项选择题", "MNbudxt", "dfbudxt"},
+    {QuestionType::Case, 6, 4, "case", AnswerStyle::SelfAssessed, u"计算分析", u"计算分析题", u"计算分析题", true,
+     u"计算分析题", "MNalixt", "dfalixt"},
 }};
 
 // A number per question type, by slot.

@@ -58,13 +58,6 @@ public:
     virtual std::optional<quint32> choose(QWidget* parent, quint32 initial, const QString& title) = 0;
 };
 
-class CalculatorService {
-public:
-    virtual ~CalculatorService() = default;
-    // Starts the desktop's calculator; false when none could be started.
-    virtual bool start() = 0;
-};
-
 class ClockService {
 public:
     virtual ~ClockService() = default;
@@ -94,7 +87,6 @@ struct Platform {
     MachineService& machine;
     SoundService& sounds;
     ColourService& colours;
-    CalculatorService& calculator;
     ClockService& clock;
     RandomService& random;
     ProcessService& process;

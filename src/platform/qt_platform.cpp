@@ -9,10 +9,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTime>
 #include <QUrl>
@@ -163,18 +161,6 @@ public:
     }
 };
 
-class DesktopCalculator final : public CalculatorService {
-public:
-    bool start() override {
-        for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
-            const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!program.isEmpty() && QProcess::startDetached(program, {}))
-                return true;
-        }
-        return false;
-    }
-};
-
 class SystemClock final : public ClockService {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
@@ -204,7 +190,6 @@ struct QtPlatform::Impl {
     HostMachine machine;
     DesktopSounds sounds;
     QtColours colours;
-    DesktopCalculator calculator;
     SystemClock clock;
     SystemRandom random;
     QtProcess process;
@@ -212,7 +197,7 @@ struct QtPlatform::Impl {
 
 QtPlatform::QtPlatform() : impl_(std::make_unique<Impl>()) {
     platform_.reset(new Platform{impl_->messages, impl_->web, impl_->machine, impl_->sounds, impl_->colours,
-                                 impl_->calculator, impl_->clock, impl_->random, impl_->process});
+                                 impl_->clock, impl_->random, impl_->process});
 }
 
 QtPlatform::~QtPlatform() = default;

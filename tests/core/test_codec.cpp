@@ -136,6 +136,30 @@ private slots:
         state.currentPos = 2;
         QCOMPARE(AnswerLetters(state), QStringLiteral("  【正确答案：") + letters + QStringLiteral("】 "));
     }
+
+    // The 考点 stands on a line of its own, labelled, never glued to the explanation.
+    void explanationText_data() {
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("shown");
+        const QString letters = QStringLiteral("  【正确答案：A】 ");
+        QTest::newRow("with a point") << QStringLiteral("A、B、D错误。") << QStringLiteral("会计的基本职能")
+                                      << letters + QStringLiteral("A、B、D错误。\n考点：会计的基本职能");
+        QTest::newRow("no point") << QStringLiteral("解析。") << QString() << letters + QStringLiteral("解析。");
+        QTest::newRow("a blank point") << QStringLiteral("解析。") << QStringLiteral("  ")
+                                       << letters + QStringLiteral("解析。");
+        QTest::newRow("no explanation: letters alone") << QString() << QStringLiteral("考点") << letters;
+    }
+    void explanationText() {
+        QFETCH(QString, explanation);
+        QFETCH(QString, point);
+        QFETCH(QString, shown);
+        SessionState state;
+        state.correctAnswers.resize(1);
+        state.correctAnswers[1] = QStringLiteral("1");
+        state.currentPos = 1;
+        QCOMPARE(ExplanationText(state, explanation, point), shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCodec)

@@ -90,11 +90,11 @@ private slots:
     void theHeaderNamesTheTypeAndTheHistory_data() {
         QTest::addColumn<int>("tx");
         QTest::addColumn<QString>("title");
-        QTest::newRow("single") << 1 << QStringLiteral("单项选择");
+        QTest::newRow("single") << 1 << QStringLiteral("单项选择题");
         QTest::newRow("judge") << 3 << QStringLiteral("判断题");
-        QTest::newRow("indefinite") << 5 << QStringLiteral("案例分析");
-        QTest::newRow("case") << 6 << QStringLiteral("计算分析");
-        QTest::newRow("unknown code") << 9 << QStringLiteral("单项选择");
+        QTest::newRow("indefinite") << 5 << QStringLiteral("不定项选择题");
+        QTest::newRow("case") << 6 << QStringLiteral("计算分析题");
+        QTest::newRow("unknown code") << 9 << QStringLiteral("单项选择题");
     }
     void theHeaderNamesTheTypeAndTheHistory() {
         QFETCH(int, tx);

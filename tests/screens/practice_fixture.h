@@ -94,7 +94,6 @@ struct Practice {
                                                                           fakes.machine,
                                                                           fakes.sounds,
                                                                           fakes.colours,
-                                                                          fakes.calculator,
                                                                           fakes.clock,
                                                                           fakes.random,
                                                                           fakes.process} {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -26,10 +28,10 @@ private slots:
         QTest::addColumn<QList<int>>("types");
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("a mock exam") << QList<int>{1, 1, 2, 3, 5}
-                                     << QStringList{u"单项选择"_s, u"多项选择"_s, u"判断题"_s, u"不定项选择"_s};
+                                     << QStringList{u"单项选择题"_s, u"多项选择题"_s, u"判断题"_s, u"不定项选择题"_s};
         QTest::newRow("judge only") << QList<int>{3, 3} << QStringList{u"判断题"_s};
         QTest::newRow("a type no bank should hold, last")
-            << QList<int>{1, 4, 6} << QStringList{u"单项选择"_s, u"综合题"_s, u"其他题型"_s};
+            << QList<int>{1, 4, 6} << QStringList{u"单项选择题"_s, u"计算分析题"_s, u"其他题型"_s};
     }
     void numbersStandInTypeGroups() {
         QFETCH(QList<int>, types);
@@ -77,9 +79,33 @@ private slots:
         QVERIFY(!sheet->number(3)->answered);
         QCOMPARE(exam.state.givenAnswers[3], QString());
 
-        // Each state is drawn in the board's colours: the chosen-option fill for an answered number.
-        QCOMPARE(fillOf(sheet->number(1)), bgrColour(static_cast<quint32>(exam.state.colours.YXcolor)));
-        QCOMPARE(fillOf(sheet->number(3)), bgrColour(static_cast<quint32>(exam.state.colours.TBcolor)));
+        // Answered and unanswered differ by fill, at 3 : 1 at least though the
+        // scheme's two colours are close, and by the tick an answered number carries.
+        const QColor unanswered = bgrColour(static_cast<quint32>(exam.state.colours.TBcolor));
+        QCOMPARE(fillOf(sheet->number(3)), unanswered);
+        QVERIFY(contrastRatio(fillOf(sheet->number(1)), unanswered) >= 3.0);
+        const QImage answeredCell = sheet->number(1)->grab().toImage();
+        const QImage unansweredCell = sheet->number(3)->grab().toImage();
+        const QPoint tick(answeredCell.width() - 4, answeredCell.height() - 4);
+        QVERIFY(answeredCell.pixelColor(tick) != fillOf(sheet->number(1)));
+        QCOMPARE(unansweredCell.pixelColor(tick), unanswered);
+    }
+
+    void answeredStandsOutInEveryScheme_data() {
+        QTest::addColumn<QColor>("answered");
+        QTest::addColumn<QColor>("unanswered");
+        QTest::newRow("close light colours") << QColor(0xC0, 0xC0, 0xFF) << QColor(0xEF, 0xEF, 0xEF);
+        QTest::newRow("the same colour") << QColor(Qt::white) << QColor(Qt::white);
+        QTest::newRow("a dark sheet") << QColor(0x30, 0x30, 0x50) << QColor(0x20, 0x20, 0x20);
+        QTest::newRow("already distinct") << QColor(0x00, 0x40, 0x80) << QColor(Qt::white);
+    }
+    void answeredStandsOutInEveryScheme() {
+        QFETCH(QColor, answered);
+        QFETCH(QColor, unanswered);
+        const QColor fill = distinctFill(answered, unanswered);
+        QVERIFY(contrastRatio(fill, unanswered) >= 3.0);
+        if (contrastRatio(answered, unanswered) >= 3.0)
+            QCOMPARE(fill, answered); // the learner's colour is kept where it serves
     }
 
     void clickAndKeysGoToTheQuestion() {
@@ -99,6 +125,12 @@ private slots:
         QTest::keyClick(sheet->number(3), Qt::Key_B);
         QVERIFY(sheet->number(3)->answered);
         QVERIFY(control<QRadioButton>(exam.board.get(), "optionButtons", 1)->isChecked());
+        // The arrows too, though the sheet's scroll area would take them to scroll.
+        QTest::keyClick(sheet->number(3), Qt::Key_Right);
+        QCOMPARE(exam.state.currentPos, 4);
+        QTest::keyClick(sheet->number(4), Qt::Key_Left);
+        QTest::keyClick(sheet->number(4), Qt::Key_Left);
+        QCOMPARE(exam.state.currentPos, 2);
     }
 
     // 61 numbers, the largest paper, fit the band below the buttons at the
@@ -117,6 +149,51 @@ private slots:
             const QRect place(cell->mapTo(sheet, QPoint()), cell->size());
             QVERIFY2(sheet->rect().contains(place), qPrintable(QString::number(pos)));
         }
+    }
+
+    // Every count the settings allow: the numbers wrap within the band, and
+    // only what the band cannot hold scrolls; no number is cut, none covers
+    // the legend, and a sheet that fits shows no scroll bar.
+    void everyCountTheSettingsAllowFits_data() {
+        QTest::addColumn<QList<int>>("counts"); // single, multiple, judge, indefinite
+        QTest::addColumn<bool>("fitsTheBand");
+        QTest::newRow("实务 preset") << QList<int>{20, 10, 10, 15} << true;
+        QTest::newRow("经济法 preset") << QList<int>{23, 10, 10, 12} << true;
+        QTest::newRow("a type's numbers wrap") << QList<int>{29, 10, 10, 12} << true;
+        QTest::newRow("one of each") << QList<int>{1, 1, 1, 1} << true;
+        QTest::newRow("the largest paper") << QList<int>{100, 60, 100, 40} << false;
+    }
+    void everyCountTheSettingsAllowFits() {
+        QFETCH(QList<int>, counts);
+        QFETCH(bool, fitsTheBand);
+        QList<int> types;
+        const int codes[] = {1, 2, 3, 5};
+        for (int i = 0; i < 4; ++i)
+            types << QList<int>(counts[i], codes[i]);
+        ExamFixture exam(types);
+        AnswerSheet* sheet = control<AnswerSheet>(exam.board.get(), "answerSheet");
+        auto* area = sheet->findChild<QScrollArea*>();
+        QWidget* content = area->widget();
+        QRect legend;
+        for (QLabel* l : content->findChildren<QLabel*>())
+            if (l->text() == u"已答"_s || l->text() == u"当前"_s)
+                legend = legend.united(l->geometry());
+        for (int pos = 1; pos <= types.size(); ++pos) {
+            const QRect cell = sheet->number(pos)->geometry();
+            QVERIFY2(QRect(QPoint(), content->size()).contains(cell), qPrintable(QString::number(pos)));
+            QVERIFY2(cell.right() < area->viewport()->width(), qPrintable(QString::number(pos)));
+            QVERIFY2(!cell.intersects(legend), qPrintable(QString::number(pos)));
+            QVERIFY(sheet->number(pos)->width() >=
+                    sheet->number(pos)->fontMetrics().horizontalAdvance(QString::number(pos)));
+        }
+        QCOMPARE(area->verticalScrollBar()->maximum() == 0, fitsTheBand);
+        if (fitsTheBand)
+            QVERIFY(content->height() <= area->viewport()->height());
+        // Scrolled to the end, the last line shows whole.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        const QRect last(sheet->number(types.size())->mapTo(area->viewport(), QPoint()),
+                         sheet->number(types.size())->size());
+        QVERIFY(area->viewport()->rect().contains(last));
     }
 
     // After hand-in, 显答案 shows the explanation in the sheet's band instead.

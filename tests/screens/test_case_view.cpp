@@ -124,9 +124,9 @@ private slots:
         QCOMPARE(parts.ask, ask);
     }
 
-    // 600 characters of material and the ask need no scrolling at the designed
-    // size; the options begin below them and their first row is on screen.
-    // Leaving the case puts the question panel back and hides the material.
+    // 360 characters of material and the ask need no scrolling at the designed
+    // size; the options begin below the ask and their first row is on screen.
+    // Leaving the case puts the question panel and the options back and hides the material.
     void aCaseHasRoomOnBothBoards_data() {
         QTest::addColumn<bool>("exam");
         QTest::newRow("exam board") << true;
@@ -134,7 +134,7 @@ private slots:
     }
     void aCaseHasRoomOnBothBoards() {
         QFETCH(bool, exam);
-        const QString facts = material(600);
+        const QString facts = material(360);
         CaseBoard b(facts, exam);
         auto* materialArea = b.child<QScrollArea>("materialArea");
         auto* questionArea = b.child<QScrollArea>("questionArea");
@@ -145,10 +145,13 @@ private slots:
                  QStringLiteral("1、（1）甲公司3月应确认的收入为（ ）万元。"));
         QCOMPARE(materialArea->verticalScrollBar()->maximum(), 0);
         QCOMPARE(questionArea->verticalScrollBar()->maximum(), 0);
+        // Side by side: the material on the left, the ask and below it the options on the right.
         const QRect materialPane = b.placeOf("materialFrame"), askPane = b.placeOf("questionFrame");
         const QRect options = b.placeOf("optionArea");
-        QVERIFY(materialPane.bottom() < askPane.top());
+        QVERIFY(materialPane.right() < askPane.left());
+        QVERIFY(materialPane.right() < options.left());
         QVERIFY(askPane.bottom() < options.top());
+        QCOMPARE(askPane.top(), materialPane.top());
         QVERIFY(b.board->rect().contains(options));
         QVERIFY(options.height() >= b.child<QLabel>("optionRows[0]")->height());
         QVERIFY(optionArea->isVisible());
@@ -157,8 +160,9 @@ private slots:
         QVERIFY(materialArea->isHidden());
         QCOMPARE(plain(b.child<QLabel>("questionLabel")->text()),
                  QStringLiteral("3、下列各项中，属于会计基本假设的是（ ）。"));
-        // Both boards design the question panel at 2640 twips.
+        // Both boards design the question panel at 2640 twips, the options across the board.
         QVERIFY(qAbs(b.placeOf("questionFrame").top() - twipsToPixels(2640)) <= 2);
+        QVERIFY(b.placeOf("optionArea").left() < twipsToPixels(300));
         QVERIFY(b.child<QLabel>("studioLabel")->isVisible());
     }
 

@@ -2,6 +2,8 @@
 // leaves a question, keys, page turns, pictures, text size and long texts.
 #include "exam_fixture.h"
 
+#include "screens/common/calculator_window.h"
+
 #include <QBuffer>
 #include <QComboBox>
 #include <QScrollArea>
@@ -43,9 +45,10 @@ private slots:
         QTest::addColumn<int>("minutes");
         QTest::addColumn<QString>("firstText");
         QTest::addColumn<QString>("timeUsed");
-        QTest::newRow("two hours") << 120 << QStringLiteral("剩余时间 1:59:59") << QStringLiteral("1:59:59");
+        // Time-up comes as the last second ends: the whole time was used.
+        QTest::newRow("two hours") << 120 << QStringLiteral("剩余时间 1:59:59") << QStringLiteral("2:00:00");
         // Longer than a 16-bit count of seconds holds.
-        QTest::newRow("999 minutes") << 999 << QStringLiteral("剩余时间 16:38:59") << QStringLiteral("16:38:59");
+        QTest::newRow("999 minutes") << 999 << QStringLiteral("剩余时间 16:38:59") << QStringLiteral("16:39:00");
     }
     void timeUpHandsInWithTheTimeUsed() {
         QFETCH(int, minutes);
@@ -100,7 +103,7 @@ private slots:
         // Indefinite choice: tick boxes with the option texts.
         QVERIFY(control<Label>(board, "headerLabel")
                     ->text()
-                    .startsWith(QStringLiteral("不定项选择 (试题号4，已做0次，做对0次)")));
+                    .startsWith(QStringLiteral("不定项选择题 (试题号4，已做0次，做对0次)")));
         QVERIFY(control<QCheckBox>(board, "optionBoxes", 0)->isVisibleTo(board) &&
                 !control<QRadioButton>(board, "optionButtons", 0)->isVisibleTo(board));
         QCOMPARE(control<Label>(board, "optionRows", 1)->text(), QStringLiteral("B、b"));
@@ -241,14 +244,39 @@ private slots:
         QVERIFY(control<QScrollArea>(board, "questionArea")->verticalScrollBar()->maximum() > 0);
     }
 
-    void calculatorMissingIsReported() {
+    void titleNamesTheSubject() {
         Exam exam({{1, 1, QStringLiteral("1")}});
+        exam.state.subjectName = QStringLiteral("经济法基础");
         ExamBoard* board = exam.start();
-        exam.fakes.calculator.installed = false;
+        QVERIFY(board->windowTitle().startsWith(QStringLiteral("经济法基础  模拟试卷全真模拟——共1题")));
+    }
+
+    // The board's own calculator: above the board, keys of its own while it
+    // is active, and the board's answer keys back once it is closed.
+    void calculatorStandsAboveTheBoardAndGivesTheKeysBack() {
+        Exam exam({{1, 1, QStringLiteral("1")}, {2, 1, QStringLiteral("2")}});
+        ExamBoard* board = exam.start();
         QTest::mouseClick(control<Label>(board, "calculatorPicture"), Qt::LeftButton);
-        QCOMPARE(exam.fakes.calculator.started, 1);
-        QCOMPARE(exam.fakes.messages.shown.size(), 1);
-        QCOMPARE(exam.fakes.messages.shown[0].title, QStringLiteral("工作室"));
+        auto* calculator = board->findChild<CalculatorWindow*>();
+        QVERIFY(calculator);
+        QVERIFY(calculator->isVisible());
+        QVERIFY(calculator->isWindow());
+        QCOMPARE(calculator->parentWidget(), board);
+        QVERIFY(calculator->windowFlags().testFlag(Qt::Tool));
+        for (const int key : {Qt::Key_1, Qt::Key_2, Qt::Key_Asterisk, Qt::Key_3, Qt::Key_Enter})
+            QTest::keyClick(calculator, static_cast<Qt::Key>(key), Qt::KeypadModifier);
+        QCOMPARE(calculator->display(), QStringLiteral("36"));
+        QCOMPARE(exam.state.currentPos, 1); // the digits went to the calculator, not to the board
+        QVERIFY(exam.fakes.messages.shown.isEmpty());
+
+        calculator->close();
+        QVERIFY(!calculator->isVisible());
+        QTest::keyClick(board, Qt::Key_Right);
+        QCOMPARE(exam.state.currentPos, 2);
+        // Opened again, it keeps its figures, and it is still the one window.
+        board->startCalculator();
+        QCOMPARE(board->findChildren<CalculatorWindow*>().size(), 1);
+        QCOMPARE(calculator->display(), QStringLiteral("36"));
     }
 
     // Time-up while a box of the board waits: the hand-in waits for the box.
@@ -256,13 +284,13 @@ private slots:
         Exam exam({{1, 1, QStringLiteral("1")}}, 1);
         ExamBoard* board = exam.start();
         exam.ticks(board, 59);
-        exam.fakes.calculator.installed = false;
+        exam.fakes.messages.answers = {MessageAnswer::No};
         exam.fakes.messages.whileOpen = [&] {
             board->tick();
             QVERIFY(!exam.state.examSubmitted);
             QVERIFY(board->isVisible());
         };
-        board->startCalculator();
+        board->askToHandIn(); // one question unanswered: it asks
         QCOMPARE(exam.fakes.messages.shown.size(), 1);
         QVERIFY(!exam.state.examSubmitted);
         board->tick();

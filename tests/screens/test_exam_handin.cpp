@@ -61,6 +61,73 @@ private slots:
         QVERIFY(exam.fakes.messages.shown.isEmpty());
     }
 
+    // The close box is a hand-in too: it asks first, even with every question
+    // answered; 否 keeps the exam open on the question it was on.
+    void theCloseBoxAsksBeforeHandingIn_data() {
+        QTest::addColumn<bool>("allAnswered");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QString>("question");
+        const QString some = QStringLiteral("您还有1题未作答，确定交卷吗？");
+        const QString plain = QStringLiteral("确定交卷吗？");
+        QTest::newRow("unanswered, yes") << false << MessageAnswer::Yes << some;
+        QTest::newRow("unanswered, no") << false << MessageAnswer::No << some;
+        QTest::newRow("all answered, yes") << true << MessageAnswer::Yes << plain;
+        QTest::newRow("all answered, no") << true << MessageAnswer::No << plain;
+    }
+    void theCloseBoxAsksBeforeHandingIn() {
+        QFETCH(bool, allAnswered);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QString, question);
+        ExamFixture exam({1, 1});
+        exam.ticks(5);
+        control<QPushButton>(exam.board.get(), "nextButton")->click();
+        if (allAnswered) {
+            exam.choose(0);
+            control<QPushButton>(exam.board.get(), "previousButton")->click();
+        }
+        exam.choose(1); // the question on screen answered there, not yet left
+        const int shown = allAnswered ? 1 : 2;
+        exam.fakes.messages.answers = {answer};
+        const bool closed = exam.board->close();
+
+        QCOMPARE(exam.fakes.messages.shown.size(), 1);
+        QCOMPARE(exam.fakes.messages.shown.first().text, question);
+        QCOMPARE(exam.fakes.messages.shown.first().buttons, MessageButtons::YesNo);
+        const bool yes = answer == MessageAnswer::Yes;
+        QCOMPARE(closed, yes);
+        QCOMPARE(exam.handedIn(), yes);
+        QCOMPARE(exam.state.examSubmitted, yes);
+        QCOMPARE(exam.board->isVisible(), !yes);
+        QCOMPARE(exam.state.givenAnswers[shown], QStringLiteral("2"));
+        if (!yes) {
+            QCOMPARE(exam.state.currentPos, shown); // where it was
+            exam.ticks(1);
+            QCOMPARE(exam.board->remainingSeconds(), 10 * 60 - 6); // the exam goes on
+        }
+    }
+
+    // The exam's time ends at the hand-in: the countdown stops, the time used
+    // is what had passed, and coming back from the result sheet changes neither.
+    void theCountdownStopsAtHandIn() {
+        ExamFixture exam({1, 1}, 3);
+        exam.board->show();
+        control<QTimer>(exam.board.get(), "countdownTimer")->start();
+        exam.ticks(75);
+        exam.choose(0);
+        control<QPushButton>(exam.board.get(), "nextButton")->click();
+        exam.choose(0);
+        control<QPushButton>(exam.board.get(), "handInButton")->click();
+        QVERIFY(exam.handedIn());
+        QVERIFY(!control<QTimer>(exam.board.get(), "countdownTimer")->isActive());
+        QCOMPARE(exam.state.timeUsedText, QStringLiteral("0:01:15"));
+        QCOMPARE(control<Label>(exam.board.get(), "countdownLabel")->text(), QStringLiteral("已交卷"));
+        // Back on the board for review: no countdown, no time-up, 交卷 goes back to the sheet.
+        exam.board->show();
+        QVERIFY(!control<QTimer>(exam.board.get(), "countdownTimer")->isActive());
+        control<QPushButton>(exam.board.get(), "handInButton")->click();
+        QCOMPARE(exam.state.timeUsedText, QStringLiteral("0:01:15"));
+    }
+
     void timeUpHandsInWithoutAsking() {
         ExamFixture exam({1, 1}, 3);
         exam.ticks(3 * 60);

@@ -175,13 +175,26 @@ private slots:
         const TypeCounts published = f.state.available();
         QCOMPARE(published, expected);
         QCOMPARE(control<QCheckBox>(picker.get(), "typeBoxes", 0)->text(),
-                 QStringLiteral("单项选择（%1）").arg(expected[0]));
+                 QStringLiteral("单项选择题（%1）").arg(expected[0]));
         // The case box is unticked at the start.
         const int ticked = expected[0] + expected[1] + expected[2] + expected[3];
         QCOMPARE(control<Label>(picker.get(), "selectedTotalLabel")->text(),
                  QStringLiteral("当前您挑选的试题数为：（%1）").arg(ticked));
         // The shown chapter total does not follow the filter.
         QCOMPARE(control<Label>(picker.get(), "filterLabels", 0)->text(), QStringLiteral("所选章节总题数（10）"));
+    }
+
+    // At the start the line counts what the ticked boxes hold, as a session
+    // ordered at once takes it: the unticked case box's questions are left out.
+    void theSelectedTotalFollowsTheBoxesFromTheStart() {
+        QList<QuestionSpec> rows = historyRows();
+        rows << QuestionSpec{.id = 12, .tx = 6};
+        Fixture f(rows);
+        auto picker = f.open<ChapterPicker>();
+        QVERIFY(!control<QCheckBox>(picker.get(), "typeBoxes", 4)->isChecked());
+        QCOMPARE(control<Label>(picker.get(), "entryLabels", 0)->text(), QStringLiteral("全部试题（12）"));
+        QCOMPARE(control<Label>(picker.get(), "selectedTotalLabel")->text(),
+                 QStringLiteral("当前您挑选的试题数为：（11）"));
     }
 
     void loadShowsTheBankAndReadsTheExamSettings() {
@@ -312,7 +325,6 @@ private slots:
         using Setup = RefusalCase::Setup;
         using Case = RefusalCase;
         const QString studio = QStringLiteral("工作室");
-        const QString fixed = QStringLiteral("Lumora软件工作室");
         const QString zero = QStringLiteral("题目数量不能为零！");
         const QString failed = QStringLiteral("数据库操作失败");
         const Setup nothing = [](Fixture&, QuestionPicker&) {};
@@ -347,8 +359,7 @@ private slots:
              {Screen::ExamInstructions},
              studio,
              QStringLiteral("打不开")},
-            {"paper exam over all papers", true, allPapers, paperExam, {}, fixed, QStringLiteral("请选择一套试卷")},
-            {"paper exam with nothing ticked", true, untickAll, paperExam, {}, studio, zero},
+            {"paper exam over all papers", true, allPapers, paperExam, {}, studio, QStringLiteral("请选择一套试卷")},
             {"paper exam whose board fails",
              true,
              boardFails,
@@ -356,7 +367,7 @@ private slots:
              {Screen::ExamBoard},
              studio,
              QStringLiteral("打不开")},
-            {"paper practice with nothing ticked", true, untickAll, paperPractice, {}, fixed, zero},
+            {"paper practice with nothing ticked", true, untickAll, paperPractice, {}, studio, zero},
             {"paper practice whose build fails", true, loseBank, paperPractice, {}, studio, failed},
         };
         for (const Case& c : cases) {
@@ -427,8 +438,12 @@ private slots:
         QCOMPARE(control<Label>(picker.get(), "filterLabels", 0)->text(), QStringLiteral("左侧所选总题数（5）"));
         QCOMPARE(picker->selectedTotal(), 4);
         picker->chooseFilter(2);
-        control<QCheckBox>(picker.get(), "typeBoxes", 2)->click();
+        // Every box unticked: the boxes and the filter leave nothing, the paper is still whole.
+        for (int i = 0; i < kTypeCount; ++i)
+            control<QCheckBox>(picker.get(), "typeBoxes", i)->click();
+        QCOMPARE(picker->selectedTotal(), 0);
         control<QPushButton>(picker.get(), "paperExamButton")->click();
+        QVERIFY(f.fakes.messages.shown.isEmpty());
 
         QCOMPARE(f.navigator.asked, QList<Screen>{Screen::ExamBoard});
         QCOMPARE(f.navigator.positionAtShow, QList<int>{1});
@@ -439,7 +454,7 @@ private slots:
             session << f.state.sessionRs->value(QStringLiteral("id")).toInt();
         for (int pos = 1; pos <= f.state.correctAnswers.size(); ++pos)
             key << f.state.correctAnswers[pos];
-        // Every row of paper 2, the unticked judge and the answered single choice included.
+        // Every row of paper 2, the unticked types and the answered single choice included.
         QCOMPARE(session, (QList<int>{2, 4, 1, 3, 5}));
         QCOMPARE(key, (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
                                    QStringLiteral("1")}));

@@ -3,6 +3,8 @@
 // pictures and layouts, countdowns, keys, links and a bank that cannot be written.
 #include "practice_fixture.h"
 
+#include "screens/common/calculator_window.h"
+
 using namespace quillon;
 using namespace quillon::test;
 
@@ -37,7 +39,7 @@ private slots:
         PracticeBoardBase* b = p.board();
         QVERIFY(qobject_cast<CompactPracticeBoard*>(b));
         QCOMPARE(b->windowTitle(), QStringLiteral("经济法基础——共2题  测试工作室  机号：study-pc"));
-        QCOMPARE(control<Label>(b, "headerLabel")->text(), QStringLiteral("单项选择 (试题号1，已做0次，做对0次)"));
+        QCOMPARE(control<Label>(b, "headerLabel")->text(), QStringLiteral("单项选择题 (试题号1，已做0次，做对0次)"));
         QCOMPARE(control<Label>(b, "questionLabel")->text(), QStringLiteral("1、第1题题干"));
         QCOMPARE(rowText(b, 1), QStringLiteral("B、b"));
         QVERIFY(control<Label>(b, "optionRows", 4)->isHidden());
@@ -46,7 +48,8 @@ private slots:
         b->clickOptionRow(0); // wrong
         QVERIFY(control<Label>(b, "wrongMark")->isVisible());
         QCOMPARE(p.fakes.sounds.played, QStringList{p.program.folder() + QStringLiteral("/data/mc1.wav")});
-        QCOMPARE(control<Label>(b, "explanationLabel")->text(), QStringLiteral("  【正确答案：B】 解析一考点一"));
+        QCOMPARE(control<Label>(b, "explanationLabel")->text(),
+                 QStringLiteral("  【正确答案：B】 解析一\n考点：考点一"));
         QCOMPARE(control<Label>(b, "rateLabel")->text(), QStringLiteral("首正率：0%"));
         QCOMPARE(p.stored(1, "selnum").toInt(), 2); // stored at once
 
@@ -75,7 +78,7 @@ private slots:
         QVERIFY(control<Label>(b, "rightMark")->isVisible());
         QCOMPARE(p.state.firstTryCount, 2);
         QCOMPARE(p.state.answeredCount, 2);
-        QCOMPARE(control<Label>(b, "headerLabel")->text(), QStringLiteral("单项选择 (试题号1，已做1次，做对0次)"));
+        QCOMPARE(control<Label>(b, "headerLabel")->text(), QStringLiteral("单项选择题 (试题号1，已做1次，做对0次)"));
         b->previous(); // at the first question it stays there
         QCOMPARE(p.state.sessionRs->absolutePosition(), 1);
     }
@@ -180,8 +183,14 @@ private slots:
         QCOMPARE(p.scoreRows().size(), 1);
         QCOMPARE(p.navigator.asked.count(Screen::MainBoard), 1);
 
+        // The window's close box asks as 交卷 does; 否 keeps the practice going.
         Practice q({{.id = 1, .tx = 1}});
-        q.board()->close(); // the window's close box
+        q.fakes.messages.answers = {MessageAnswer::No};
+        QVERIFY(!q.board()->close());
+        QVERIFY(q.board()->isVisible());
+        QVERIFY(q.scoreRows().isEmpty());
+        QVERIFY(q.board()->close()); // yes
+        QCOMPARE(q.messages(), QStringList(2, QStringLiteral("还没有全部做完或做对，确认交卷？")));
         QCOMPARE(q.scoreRows().size(), 1);
         QCOMPARE(q.navigator.asked.count(Screen::MainBoard), 1);
 
@@ -210,7 +219,7 @@ private slots:
         QVERIFY(b);
         QVERIFY(control<PicturePane>(b, "picturePane")->isVisible());
         QCOMPARE(control<PicturePane>(b, "picturePane")->document(), picture);
-        QCOMPARE(control<Label>(b, "headerLabel")->text().left(4), QStringLiteral("案例分析"));
+        QCOMPARE(control<Label>(b, "headerLabel")->text().left(6), QStringLiteral("不定项选择题"));
         QCOMPARE(control<BoardCanvas>(b, "canvas")->placeOf(control<Label>(b, "headerLabel")).top(), 2312.709);
 
         b->next(); // a case question without a picture: the studio title shows, the layout is tall
@@ -310,11 +319,13 @@ private slots:
         control<QCheckBox>(b, "markBox")->click();
         QCOMPARE(p.stored(1, "bz").toInt(), 0);
 
+        // The calculator is the program's own: it opens above the board, never with a box.
         b->startCalculator();
         QCOMPARE(p.messages().size(), 2);
-        p.fakes.calculator.installed = false;
-        b->startCalculator();
-        QVERIFY(p.messages().last().contains(QStringLiteral("计算器")));
+        auto* calculator = b->findChild<CalculatorWindow*>();
+        QVERIFY(calculator && calculator->isVisible() && calculator->isWindow());
+        calculator->close();
+        QVERIFY(b->isVisible());
     }
 
     void aBankThatCannotBeWrittenIsReportedOnceAndThePracticeGoesOn() {

@@ -2,6 +2,8 @@
 // from the sheet, ending the exam and the score row it writes.
 #include "exam_fixture.h"
 
+#include <QListWidget>
+
 using namespace quillon;
 using namespace quillon::test;
 
@@ -26,6 +28,23 @@ private slots:
         QCOMPARE(control<Label>(sheet, "rightCountLabel")->text(), QStringLiteral("0"));
         QCOMPARE(control<Label>(sheet, "scoreLabel")->text(), QStringLiteral("1"));
         QCOMPARE(exam.counters("rightnum"), (QList<int>{1, 1})); // a partly right answer is not a right one
+    }
+
+    // Three-digit numbers with their marks: each stands clear of the next column.
+    void marksNeverRunIntoTheNextNumber() {
+        QList<Row> rows;
+        for (int id = 1; id <= 120; ++id)
+            rows.append({id, 2, QStringLiteral("134")});
+        Exam exam(rows);
+        exam.state.rule(QuestionType::Multiple).points = 2;
+        exam.state.partialCredit = 0.5;
+        ExamBoard* board = exam.start();
+        exam.fakes.messages.answers = {MessageAnswer::Yes};
+        board->handIn();
+        auto* list = control<QListWidget>(only<ResultSheet>(), "questionList");
+        const QFontMetrics fm(list->font());
+        QVERIFY(list->gridSize().width() >= fm.horizontalAdvance(QStringLiteral("120×")) + fm.averageCharWidth());
+        QVERIFY(list->gridSize().width() >= fm.horizontalAdvance(QStringLiteral("99半")) + fm.averageCharWidth());
     }
 
     void handInScoresOnceAndTheSheetCorrects() {
@@ -60,10 +79,11 @@ private slots:
         QCOMPARE(control<Label>(sheet, "scoreLabel")->text(), QStringLiteral("6.5"));
         QCOMPARE(sheet->windowTitle(), QStringLiteral("模拟试卷全真模拟--评分  工作室"));
 
-        // Time-up while the learner reads the sheet opens no second sheet.
-        exam.ticks(board, board->remainingSeconds() - 1);
-        board->tick();
+        // The exam's time ended at the hand-in: no time-up comes while the learner reads the sheet.
+        QVERIFY(!control<QTimer>(board, "countdownTimer")->isActive());
+        exam.ticks(board, 60 * 60);
         QCOMPARE(windows<ResultSheet>().size(), 1);
+        QVERIFY(sheet->isVisible());
 
         // Back to question 2, now with the answers to see, and corrected.
         clickQuestion(sheet, 1);
@@ -139,19 +159,26 @@ private slots:
         QCOMPARE(exam.state.score, 33.0f); // one of three right
         QCOMPARE(exam.state.timeUsedText, QStringLiteral("0:01:05"));
 
-        // The sheet itself has no way out but its two.
-        sheet->close();
-        QVERIFY(sheet->isVisible());
+        QCOMPARE(exam.fakes.messages.shown.size(), 1); // the close box asked first
+        QCOMPARE(exam.fakes.messages.shown[0].text, QStringLiteral("您还有2题未作答，确定交卷吗？"));
 
-        // A question opens a fresh board there, which hands in without scoring again.
+        // Closing the sheet is 结束考试: with answers still wrong it asks; 取消 stays.
+        exam.fakes.messages.answers = {MessageAnswer::Cancel};
+        QVERIFY(!sheet->close());
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(exam.fakes.messages.shown.last().buttons, MessageButtons::OkCancel);
+
+        // A question opens a fresh board there: its time is over, and it hands in without scoring again.
         clickQuestion(sheet, 2);
         board = only<ExamBoard>();
         QVERIFY(board && board->isVisible());
         QCOMPARE(exam.state.currentPos, 3);
         QVERIFY(!board->handInPressed());
-        QVERIFY(!control<QPushButton>(board, "handInButton")->isEnabled());
-        QVERIFY(control<QCheckBox>(board, "showAnswersBox")->isHidden());
-        QCOMPARE(board->remainingSeconds(), 30 * 60);
+        QVERIFY(control<QPushButton>(board, "handInButton")->isEnabled());
+        QVERIFY(!control<QCheckBox>(board, "showAnswersBox")->isHidden());
+        QCOMPARE(control<Label>(board, "countdownLabel")->text(), QStringLiteral("已交卷"));
+        exam.ticks(board, 5);
+        QCOMPARE(board->remainingSeconds(), 30 * 60); // no countdown runs on it
         clickRow(board, 2);
         board->close();
         sheet = only<ResultSheet>();
@@ -159,6 +186,13 @@ private slots:
         QCOMPARE(exam.state.score, 33.0f);
         QCOMPARE(exam.state.timeUsedText, QStringLiteral("0:01:05"));
         QCOMPARE(exam.counters("selnum"), (QList<int>{2, 1, 1}));
+
+        // 确定 ends the exam as 结束考试 does: the score row is written once.
+        exam.fakes.messages.answers = {MessageAnswer::Ok};
+        QVERIFY(sheet->close());
+        QCOMPARE(exam.scoreRows().size(), 1);
+        QVERIFY(windows<ExamBoard>().isEmpty());
+        QCOMPARE(exam.navigator.asked.last(), Screen::MainBoard);
     }
 
     void aHistoryThatCannotBeWrittenIsSaid() {

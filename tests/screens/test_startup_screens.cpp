@@ -407,6 +407,8 @@ private slots:
         QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->topLevelItemCount(), 0);
         QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->columnCount(), 10);
         QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->headerItem()->text(0), QStringLiteral("科目"));
+        // The bank's column is headed 题库, not a second 考试科目 beside 科目.
+        QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->headerItem()->text(2), QStringLiteral("题库"));
         QCOMPARE(control<QTreeWidget>(histories.first(), "historyList")->headerItem()->text(9),
                  QStringLiteral("交卷时间"));
         histories.first()->closeHistory();

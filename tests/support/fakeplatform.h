@@ -86,16 +86,6 @@ public:
     std::optional<quint32> answer;
 };
 
-class FakeCalculator final : public CalculatorService {
-public:
-    bool start() override {
-        ++started;
-        return installed;
-    }
-    int started = 0;
-    bool installed = true; // false: no calculator on this desktop
-};
-
 class FakeClock final : public ClockService {
 public:
     QDateTime now() override { return when; }
@@ -171,11 +161,10 @@ struct FakePlatform {
     FakeMachine machine;
     FakeSounds sounds;
     FakeColours colours;
-    FakeCalculator calculator;
     FakeClock clock;
     FakeRandom random;
     FakeProcess process;
-    Platform platform{messages, web, machine, sounds, colours, calculator, clock, random, process};
+    Platform platform{messages, web, machine, sounds, colours, clock, random, process};
 };
 
 } // namespace quillon::test

@@ -113,6 +113,7 @@ void PracticeBoard::setCaseLayout() {
     const bool onTop = picturePane->isHidden();
     studioLabel->setVisible(!onTop);
     placeHeaderRow(onTop ? kCaseHeaderTop : 2312.709);
+    placeAnswerMarks(onTop ? kCaseHeaderTop : 2312.709);
 }
 
 // The question text at its usual place, below the picture pane (or the studio title).
@@ -125,6 +126,7 @@ void PracticeBoard::placeQuestionBelowPane() {
 // The places of the picture pane, the header row and the options, in canvas units.
 void PracticeBoard::setShortLayout() {
     view->leaveCase();
+    placeAnswerMarks(std::nullopt);
     studioLabel->show();
     canvas->place(picturePane, {293, 121.178, 12135, 2075.468});
     placeQuestionBelowPane();
@@ -134,6 +136,7 @@ void PracticeBoard::setShortLayout() {
 
 void PracticeBoard::setTallLayout() {
     view->leaveCase();
+    placeAnswerMarks(std::nullopt);
     studioLabel->show();
     canvas->place(picturePane, {293, 121.178, 12135, 5000});
     // The tall pane would cover the question text: when it shows a picture,

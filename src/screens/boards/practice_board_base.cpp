@@ -3,6 +3,7 @@
 #include "core/question_types.h"
 #include "core/store.h"
 #include "core/stores.h"
+#include "screens/common/calculator_window.h"
 #include "screens/common/pictures.h"
 #include "screens/selection/builders.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 constexpr quint32 kButtonGreen = 0x0080FF80;
 constexpr quint32 kDarkGreen = 0x00008000;
+// The √ and × at their designed size, and small in a case's header row.
+constexpr double kMarkPoints = 42;
+constexpr double kCaseMarkPoints = 18;
 
 // Countdown lengths the seconds boxes accept.
 constexpr int kShortestCountdownMs = 1000;
@@ -53,7 +57,7 @@ void PracticeBoardBase::buildControls(const PracticeBoardDesign& d) {
     const Look small{.font = QStringLiteral("宋体"), .points = 10.5};
     const Look command{.font = QStringLiteral("宋体"), .points = 12, .back = kButtonGreen};
     const Look link{.font = QStringLiteral("宋体"), .points = 12, .align = Qt::AlignLeft};
-    const Look mark{.font = QStringLiteral("黑体"), .points = 42, .bold = true};
+    const Look mark{.font = QStringLiteral("黑体"), .points = kMarkPoints, .bold = true};
 
     headerLabel = ui.label(QStringLiteral("headerLabel"), d.header, text);
     rateLabel =
@@ -70,6 +74,7 @@ void PracticeBoardBase::buildControls(const PracticeBoardDesign& d) {
         m->setAttribute(Qt::WA_TransparentForMouseEvents);
         m->hide();
     }
+    designedMarks_ = {d.rightMark, d.wrongMark};
 
     buildCountdowns(ui, d, small);
     previousButton = ui.button(QStringLiteral("previousButton"), d.previous, command, QStringLiteral("上一题"));
@@ -184,6 +189,28 @@ void PracticeBoardBase::applyColours() {
                                                       clockLabel, headerLabel, editorLink, colourLink})
         setTextColour(w, static_cast<quint32>(s.colours.ColorDz));
     setTextColour(rateLabel, static_cast<quint32>(s.colours.ColorSz));
+}
+
+// A case fills the board below its header row with material and ask: there
+// the √ and × stand small in the header row's free stretch between the rate
+// and the clock, covering no text. Any other question has them at their
+// designed place and size, over the question panel's empty right part.
+void PracticeBoardBase::placeAnswerMarks(std::optional<double> caseHeaderTop) {
+    const double ux = canvas->unitsPerTwipX(), uy = canvas->unitsPerTwipY();
+    const std::array<Label*, 2> marks{rightMark, wrongMark};
+    for (size_t i = 0; i < marks.size(); ++i) {
+        QFont f = marks[i]->font();
+        if (caseHeaderTop) {
+            const QRectF rate = canvas->placeOf(rateLabel);
+            canvas->place(marks[i], {rate.right() + 120 * ux, *caseHeaderTop - 30 * uy, 600 * ux, 420 * uy});
+            f.setPointSizeF(kCaseMarkPoints);
+        } else {
+            const TwipRect& r = designedMarks_[i];
+            canvas->place(marks[i], {r.left * ux, r.top * uy, r.width * ux, r.height * uy});
+            f.setPointSizeF(kMarkPoints);
+        }
+        marks[i]->setFont(f);
+    }
 }
 
 void PracticeBoardBase::showCurrentQuestion() {
@@ -435,17 +462,22 @@ void PracticeBoardBase::endOfList() {
 }
 
 void PracticeBoardBase::handIn() {
-    SessionState& s = ctx_.state;
     if (finishing_)
         return;
+    if (confirmHandIn())
+        finishNow();
+}
+
+// 交卷 and the close box alike: all right ends with a word of praise; else
+// the learner is asked, and 否 keeps the practice going.
+bool PracticeBoardBase::confirmHandIn() {
+    const SessionState& s = ctx_.state;
     if (practice_.allRight()) {
         ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("恭喜你，已全部正确！"));
-        finishNow();
-        return;
+        return true;
     }
-    if (ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("还没有全部做完或做对，确认交卷？"),
-                                    MessageButtons::YesNo, MessageIcon::Information) == MessageAnswer::Yes)
-        finishNow();
+    return ctx_.platform.messages.show(this, s.studioTitle, QStringLiteral("还没有全部做完或做对，确认交卷？"),
+                                       MessageButtons::YesNo, MessageIcon::Information) == MessageAnswer::Yes;
 }
 
 void PracticeBoardBase::finishNow() {
@@ -524,6 +556,10 @@ void PracticeBoardBase::finishPractice() {
 }
 
 void PracticeBoardBase::closeEvent(QCloseEvent* event) {
+    if (!finishing_ && !confirmHandIn()) {
+        event->ignore();
+        return;
+    }
     if (!finishing_) {
         finishing_ = true;
         finishPractice();
@@ -567,10 +603,6 @@ void PracticeBoardBase::openQuestionEditor() {
         openLinkedScreen(Screen::QuestionEditor);
 }
 
-void PracticeBoardBase::startCalculator() {
-    if (!ctx_.platform.calculator.start())
-        ctx_.platform.messages.show(this, ctx_.state.studioTitle,
-                                    QStringLiteral("没有找到可用的计算器程序，请先在系统中安装一个计算器。"));
-}
+void PracticeBoardBase::startCalculator() { CalculatorWindow::openOver(this); }
 
 } // namespace quillon

@@ -11,7 +11,10 @@
 #include "screens/common/question_view.h"
 
 #include <QStringList>
+
 #include <QWidget>
+#include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -86,6 +89,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
     // Answer keys on every control; called by each board once its controls are declared.
     void installKeys();
+    // The √ and × small in the header row at `caseHeaderTop` (canvas units)
+    // for a case, else at their designed place and size.
+    void placeAnswerMarks(std::optional<double> caseHeaderTop);
 
     AppContext& ctx_;
     PracticeSession practice_;
@@ -115,6 +121,8 @@ private:
     int lengthOf(QComboBox* box, int& lastValid) const;
     void endOfList();
     void finishNow();
+    // Asks as 交卷 does; true when the practice may end.
+    bool confirmHandIn();
     void redo();
     void continueFrom(const PracticeBoardBase& old);
     void reportStoreError();
@@ -124,6 +132,7 @@ private:
 
     Label* rightMark;
     Label* wrongMark;
+    std::array<TwipRect, 2> designedMarks_{};
     QCheckBox* pageTurnBox;
     QComboBox* pageTurnSeconds;
     QCheckBox* autoConfirmBox;

@@ -7,6 +7,7 @@
 
 #include <qrencode.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quillon::pictures {
@@ -79,12 +80,18 @@ QPixmap splashTitle(QSize size) {
     p.setPen(QColor(0x1d, 0x4e, 0x89));
     const QRect text = pm.rect().adjusted(size.height(), 0, 0, -size.height() / 3);
     p.drawText(text, Qt::AlignCenter, QStringLiteral("Quillon"));
+    // The subtitle stays inside the card whatever face the system draws 宋体
+    // with: it gets smaller until it fits beside the quill with a margin.
+    const QString subtitle = QStringLiteral("初级会计职称考试学习软件");
+    const QRect subtitleRect = pm.rect().adjusted(size.height(), size.height() / 2, -size.height() / 8, 0);
     QFont sub(QStringLiteral("宋体"));
-    sub.setPixelSize(size.height() / 5);
+    int pixels = std::max(1, size.height() / 5);
+    sub.setPixelSize(pixels);
+    while (pixels > 6 && QFontMetrics(sub).horizontalAdvance(subtitle) > subtitleRect.width())
+        sub.setPixelSize(--pixels);
     p.setFont(sub);
     p.setPen(QColor(0xb0, 0x30, 0x30));
-    p.drawText(pm.rect().adjusted(size.height(), size.height() / 2, 0, 0), Qt::AlignCenter,
-               QStringLiteral("初级会计职称考试学习软件"));
+    p.drawText(subtitleRect, Qt::AlignCenter, subtitle);
     return pm;
 }
 

@@ -29,9 +29,10 @@ constexpr int kButtonSide = 255; // an option button or tick box, in twips
 constexpr int kLongRun = 16;     // letters and digits in a row before a break may go between them
 const QChar kBreakHere(0x200B);  // zero-width space
 const QString kLetters = QStringLiteral("ABCDE");
-constexpr int kCasePad = 60;       // between a case panel's edge and its text, in twips
-constexpr int kCaseGap = 60;       // between the material, the ask and the options, in twips
-constexpr int kCaseOptionRows = 2; // option rows a case's material always leaves room for
+constexpr int kCasePad = 60;                // between a case panel's edge and its text, in twips
+constexpr int kCaseGap = 60;                // between the material, the ask and the options, in twips
+constexpr double kCaseMaterialShare = 0.5;  // of the panel's width, the case's material
+constexpr double kCaseMaterialLeast = 0.34; // when the ask and the options need more room
 
 QString fieldText(const Recordset& rs, const QString& name) {
     const QVariant v = rs.value(name);
@@ -204,30 +205,84 @@ void QuestionView::leaveCase() {
     };
     canvas_.place(questionFrame, designed(design_.frame));
     canvas_.place(questionArea, designed(design_.question));
+    placeOptionsAsDesigned();
 }
 
-// The material as tall as its text at the present width and size, within the
-// room that the ask and kCaseOptionRows option rows leave; the ask as tall as
-// its text; the options from below the ask to their designed bottom.
+// As the computer-based exam lays a case out: the material on the left in a
+// pane of its own that scrolls when it is long, and the sub-question's ask
+// with its options on the right, the ask as tall as its text and the options
+// from below it to their designed bottom. The material takes half the width,
+// or less (down to a third) when the ask and the options need the room to
+// show whole at the present text size.
 void QuestionView::layOutCase() {
     const double ux = canvas_.unitsPerTwipX(), uy = canvas_.unitsPerTwipY();
     const double pxPerUnit = std::max(canvas_.scaleY(), 1e-6);
-    const double pad = kCasePad * uy, gap = kCaseGap * uy;
-    const int textWidth = std::max(1, rounded(design_.question.width * ux * canvas_.scaleX()));
-    const double line = questionLabel->fontMetrics().lineSpacing() / pxPerUnit;
-    const double ask = std::max(line, questionLabel->heightForWidth(textWidth) / pxPerUnit);
-    const double optionRoom = (design_.optionTops[1] - design_.optionTops[0]) * kCaseOptionRows * uy;
-    const double room = design_.optionBottom * uy - caseTop_ - 4 * pad - 2 * gap - ask - optionRoom;
-    const double material =
-        std::clamp(materialLabel->heightForWidth(textWidth) / pxPerUnit + 1, line, std::max(line, room));
+    const double pad = kCasePad * uy, gap = kCaseGap * uy, across = kCaseGap * ux;
+    const double bottom = design_.optionBottom * uy - gap;
     const double frameX = design_.frame.left * ux, frameW = design_.frame.width * ux;
-    const double textX = design_.question.left * ux, textW = design_.question.width * ux;
-    canvas_.place(materialFrame, {frameX, caseTop_, frameW, material + 2 * pad});
-    canvas_.place(materialArea, {textX, caseTop_ + pad, textW, material});
-    const double askTop = caseTop_ + material + 2 * pad + gap;
-    canvas_.place(questionFrame, {frameX, askTop, frameW, ask + 2 * pad});
-    canvas_.place(questionArea, {textX, askTop + pad, textW, ask});
-    setOptionTop(askTop + ask + 2 * pad + gap);
+    const double inset = (design_.question.left - design_.frame.left) * ux;
+    const double line = questionLabel->fontMetrics().lineSpacing() / pxPerUnit;
+    struct Columns {
+        double materialW, askX, askW, ask, optionTop, optionLeft;
+    };
+    auto columnsFor = [&](double share) {
+        Columns c{};
+        c.materialW = frameW * share;
+        c.askX = frameX + c.materialW + across;
+        c.askW = frameW - c.materialW - across;
+        // A pixel or two less than the place: the area's rounding may give its text that much less.
+        const int askTextWidth = std::max(1, rounded((c.askW - 2 * inset) * canvas_.scaleX()) - 2);
+        c.ask = std::max(line, questionLabel->heightForWidth(askTextWidth) / pxPerUnit + 1);
+        c.optionTop = caseTop_ + c.ask + 2 * pad + gap;
+        c.optionLeft = c.askX + (design_.optionLeft - design_.frame.left) * ux;
+        return c;
+    };
+    auto fits = [&](const Columns& c) {
+        const int width = std::max(1, rounded((c.askX + c.askW - c.optionLeft) * canvas_.scaleX()));
+        const double room = (design_.optionBottom * uy - c.optionTop) * canvas_.scaleY();
+        return layOutRows(width) <= room;
+    };
+    Columns c = columnsFor(kCaseMaterialShare);
+    for (double share = kCaseMaterialShare - 0.05; !fits(c) && share >= kCaseMaterialLeast - 1e-9; share -= 0.05)
+        c = columnsFor(share);
+    if (!fits(c)) {
+        // Options too tall even so (journal entries of several lines each): the
+        // ask goes below the material on the left, the options take the whole
+        // right column.
+        auto fitsBeside = [&](Columns& cols) {
+            cols.optionTop = caseTop_;
+            return fits(cols);
+        };
+        c = columnsFor(kCaseMaterialShare);
+        for (double share = kCaseMaterialShare - 0.05; !fitsBeside(c) && share >= kCaseMaterialLeast - 1e-9;
+             share -= 0.05)
+            c = columnsFor(share);
+        const int askTextWidth = std::max(1, rounded((c.materialW - 2 * inset) * canvas_.scaleX()) - 2);
+        const double ask = std::max(line, questionLabel->heightForWidth(askTextWidth) / pxPerUnit + 1);
+        const double askTop = bottom - ask - 2 * pad;
+        const double materialH = std::max(line + 2 * pad, askTop - gap - caseTop_);
+        canvas_.place(materialFrame, {frameX, caseTop_, c.materialW, materialH});
+        canvas_.place(materialArea, {frameX + inset, caseTop_ + pad, c.materialW - 2 * inset, materialH - 2 * pad});
+        canvas_.place(questionFrame, {frameX, askTop, c.materialW, ask + 2 * pad});
+        canvas_.place(questionArea, {frameX + inset, askTop + pad, c.materialW - 2 * inset, ask});
+        canvas_.place(optionArea,
+                      {c.optionLeft, caseTop_, c.askX + c.askW - c.optionLeft, design_.optionBottom * uy - caseTop_});
+        return;
+    }
+    canvas_.place(materialFrame, {frameX, caseTop_, c.materialW, bottom - caseTop_});
+    canvas_.place(materialArea, {frameX + inset, caseTop_ + pad, c.materialW - 2 * inset, bottom - caseTop_ - 2 * pad});
+    canvas_.place(questionFrame, {c.askX, caseTop_, c.askW, c.ask + 2 * pad});
+    canvas_.place(questionArea, {c.askX + inset, caseTop_ + pad, c.askW - 2 * inset, c.ask});
+    canvas_.place(optionArea,
+                  {c.optionLeft, c.optionTop, c.askX + c.askW - c.optionLeft, design_.optionBottom * uy - c.optionTop});
+}
+
+// The option area where the design puts it, for a question that is not a case.
+void QuestionView::placeOptionsAsDesigned() {
+    const double ux = canvas_.unitsPerTwipX(), uy = canvas_.unitsPerTwipY();
+    const QuestionViewDesign& d = design_;
+    canvas_.place(optionArea, {d.optionLeft * ux, d.optionTops[0] * uy, (d.rowLeft + d.rowWidth - d.optionLeft) * ux,
+                               (d.optionBottom - d.optionTops[0]) * uy});
 }
 
 void QuestionView::setQuestionText(const QString& text) { questionLabel->setText(breakableText(text)); }
@@ -246,7 +301,8 @@ void QuestionView::showOptions(AnswerStyle style, const QStringList& captions) {
         optionBoxes[i]->setVisible(shown && ticks);
         setRowColour(k, RowColour::Plain);
     }
-    layOutOptions();
+    // A case's columns depend on its options too.
+    relayOut();
 }
 
 void QuestionView::hideOptions() { showOptions(AnswerStyle::OneOption, {}); }
@@ -337,8 +393,10 @@ void QuestionView::layOutOptions() {
 int QuestionView::layOutRows(int width) {
     const double sx = canvas_.scaleX();
     const double sy = canvas_.scaleY() * canvas_.unitsPerTwipY();
-    // Rounded on the board, as the controls around it are, so that rows line up with them.
-    const int rowLeft = rounded(design_.rowLeft * canvas_.unitsPerTwipX() * sx) - optionArea->x();
+    // Rounded on the board, as the controls around it are, so that rows line up
+    // with them; a case's rows keep their designed distance from the buttons.
+    const int rowLeft = showsCase() ? rounded((design_.rowLeft - design_.optionLeft) * canvas_.unitsPerTwipX() * sx)
+                                    : rounded(design_.rowLeft * canvas_.unitsPerTwipX() * sx) - optionArea->x();
     const int rowWidth = std::max(1, width - rowLeft);
     const int minHeight = rounded(kRowHeight * sy);
     const int gap = rounded((design_.optionTops[1] - design_.optionTops[0] - kRowHeight) * sy);
@@ -457,6 +515,11 @@ void installAnswerKeys(QWidget* board, AnswerKeys keys) {
     board->installEventFilter(filter);
     for (QAbstractButton* b : board->findChildren<QAbstractButton*>())
         b->installEventFilter(filter);
+    // A scroll area takes the arrows to scroll when a control inside it (a
+    // number of the exam board's answer sheet, clicked) passes them on; the
+    // board answers them first there too, so ← and → keep turning pages.
+    for (QScrollArea* area : board->findChildren<QScrollArea*>())
+        area->installEventFilter(filter);
     // A click on the board takes the focus from a text box.
     board->setFocusPolicy(Qt::ClickFocus);
     for (QLineEdit* edit : board->findChildren<QLineEdit*>())

@@ -98,13 +98,12 @@ public:
     Label* materialLabel; // inside materialArea
 
     void setQuestionText(const QString& text);
-    // A case question: the material in its pane from `top` (canvas units)
-    // down, as tall as its text needs while the ask and two option rows still
-    // fit above the controls (longer material scrolls), the ask in the question
-    // panel below it and the options below that. The view follows resizes and
-    // text sizes until leaveCase().
+    // A case question, side by side from `top` (canvas units) down to the
+    // options' bottom: the material in its own pane on the left (long material
+    // scrolls there), the ask on the right with the options below it. The view
+    // follows resizes and text sizes until leaveCase().
     void showCase(const CaseText& text, double top);
-    // Hides the material pane and puts the question panel back at its designed place.
+    // Hides the material pane and puts the question panel and the options back at their designed places.
     void leaveCase();
     bool showsCase() const { return caseTop_ >= 0; }
     void setExplanation(const QString& text);
@@ -138,6 +137,7 @@ private:
     };
     int layOutRows(int width);
     void layOutCase();
+    void placeOptionsAsDesigned();
     void relayOut();
     int textHeightOf(int k, int width);
 

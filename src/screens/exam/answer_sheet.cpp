@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillon {
 
@@ -39,7 +40,44 @@ QString stateText(const SheetNumber* cell) {
     return text;
 }
 
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor mixed(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
 } // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The scheme's chosen-option colour when it stands out enough from the
+// unanswered fill; else that colour darkened (or, on a dark fill, lightened)
+// step by step until it does.
+QColor distinctFill(const QColor& wanted, const QColor& against) {
+    const QColor toward = luminance(against) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    for (int step = 0; step <= 20; ++step) {
+        const QColor c = mixed(wanted, toward, step / 20.0);
+        if (contrastRatio(c, against) >= kSheetContrast)
+            return c;
+    }
+    return toward;
+}
+
+// Black or white, whichever reads better on `fill`, unless `wanted` reads well already.
+QColor readableOn(const QColor& fill, const QColor& wanted) {
+    if (contrastRatio(wanted, fill) >= 4.5)
+        return wanted;
+    return contrastRatio(Qt::black, fill) >= contrastRatio(Qt::white, fill) ? QColor(Qt::black) : QColor(Qt::white);
+}
 
 SheetNumber::SheetNumber(int position, const SheetColours& colours, QWidget* parent)
     : QAbstractButton(parent), position_(position), colours_(colours) {
@@ -56,9 +94,21 @@ QSize SheetNumber::sizeHint() const {
 void SheetNumber::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect box = rect().adjusted(0, 0, -1, -1);
-    p.fillRect(box, answered ? colours_.answered : colours_.unanswered);
+    const QColor fill = answered ? colours_.answered : colours_.unanswered;
+    const QColor ink = readableOn(fill, colours_.number);
+    p.fillRect(box, fill);
     p.setPen(colours_.number);
     p.drawRect(box);
+    if (answered) {
+        // A tick in the bottom right corner: answered shows by more than its fill.
+        const int side = std::max(4, height() / 3);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ink, 1.5));
+        const QPointF corner(width() - 2.5, height() - 2.5);
+        p.drawPolyline(QPolygonF{corner + QPointF(-side, -side / 2.0), corner + QPointF(-side / 2.0, 0),
+                                 corner + QPointF(0, -side)});
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
     if (current) {
         p.setPen(QPen(colours_.current, 2));
         p.drawRect(box.adjusted(1, 1, -1, -1));
@@ -79,7 +129,7 @@ void SheetNumber::paintEvent(QPaintEvent*) {
         QFont f = font();
         f.setBold(current);
         p.setFont(f);
-        p.setPen(colours_.number);
+        p.setPen(ink);
         p.drawText(rect(), Qt::AlignCenter, text());
     }
     if (hasFocus()) {
@@ -212,7 +262,7 @@ void AnswerSheet::applyColours(const SessionState& s) {
     colours_.caption = bgrColour(static_cast<quint32>(s.colours.ColorDz));
     colours_.number = bgrColour(static_cast<quint32>(s.colours.ColorXz));
     colours_.unanswered = bgrColour(static_cast<quint32>(s.colours.TBcolor));
-    colours_.answered = bgrColour(static_cast<quint32>(s.colours.YXcolor));
+    colours_.answered = distinctFill(bgrColour(static_cast<quint32>(s.colours.YXcolor)), colours_.unanswered);
     colours_.current = bgrColour(static_cast<quint32>(s.colours.ColorDz));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, colours_.caption);
@@ -228,54 +278,64 @@ void AnswerSheet::resizeEvent(QResizeEvent*) {
 }
 
 // Each group starts a line, its caption at the left and its numbers running on
-// in lines as wide as the sheet allows; the legend stands at the right. When
-// the numbers need more height than the sheet has, the sheet scrolls.
+// in lines as wide as the sheet allows; the legend stands at the right. The
+// cells are as roomy as the band allows: when the numbers need more lines
+// than it holds at the usual spacing they close up, and only what the band
+// cannot hold even then scrolls, a scroll bar taking its width only then.
 void AnswerSheet::layOut() {
     const QFontMetrics fm(font());
-    const QSize cell = legendCells_.first()->sizeHint();
+    const QString widest = count() >= 100 ? QStringLiteral("888") : QStringLiteral("88");
+    struct Spacing {
+        int padX, padY, gap;
+    };
+    const Spacing roomy{10, 6, kGap}, close{6, 2, 1};
     int captionWidth = 0;
     for (const Group& g : groups_)
         captionWidth = std::max(captionWidth, fm.horizontalAdvance(g.caption->text()) + 2 * kGap);
-    const int sample = cell.height() - 6;
+    const int lineHeight = fm.height();
+    const int sample = std::max(6, lineHeight - 2);
     const int legendWidth = sample + kGap + fm.horizontalAdvance(legendLabels_.first()->text()) + kMargin;
-    const int legendHeight = kMargin + static_cast<int>(legendCells_.size()) * cell.height();
+    const int legendHeight = kMargin + static_cast<int>(legendCells_.size()) * (lineHeight + 2);
     const int numbersLeft = kMargin + captionWidth;
-    auto linesOf = [&](const Group& g, int perLine) {
-        return static_cast<int>((g.numbers.size() + perLine - 1) / perLine);
+    auto cellOf = [&](const Spacing& sp) {
+        return QSize(fm.horizontalAdvance(widest) + sp.padX, lineHeight + sp.padY);
     };
-    auto perLineIn = [&](int width) {
+    auto perLineIn = [&](int width, const Spacing& sp) {
+        const QSize cell = cellOf(sp);
         const int numbersWidth = std::max(cell.width(), width - numbersLeft - legendWidth - 2 * kGap);
-        return std::max(1, (numbersWidth + kGap) / (cell.width() + kGap));
+        return std::max(1, (numbersWidth + sp.gap) / (cell.width() + sp.gap));
     };
-    auto heightIn = [&](int width) {
+    auto heightIn = [&](int width, const Spacing& sp) {
+        const int perLine = perLineIn(width, sp);
         int lines = 0;
         for (const Group& g : groups_)
-            lines += linesOf(g, perLineIn(width));
-        return std::max(kMargin + lines * (cell.height() + kGap), legendHeight) + kMargin;
+            lines += static_cast<int>((g.numbers.size() + perLine - 1) / perLine);
+        return std::max(kMargin + lines * (cellOf(sp).height() + sp.gap) - sp.gap, legendHeight) + kMargin;
     };
-    // A scroll bar takes its width only when the numbers need it.
+    Spacing sp = heightIn(width(), roomy) <= height() ? roomy : close;
     int width = this->width();
-    if (heightIn(width) > height())
+    if (heightIn(width, sp) > height())
         width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int perLine = perLineIn(width);
+    const QSize cell = cellOf(sp);
+    const int perLine = perLineIn(width, sp);
 
     int y = kMargin;
     for (const Group& g : groups_) {
         g.caption->setGeometry(kMargin, y, captionWidth, cell.height());
         for (int i = 0; i < g.numbers.size(); ++i)
-            g.numbers[i]->setGeometry(numbersLeft + (i % perLine) * (cell.width() + kGap),
-                                      y + (i / perLine) * (cell.height() + kGap), cell.width(), cell.height());
-        y += linesOf(g, perLine) * (cell.height() + kGap);
+            g.numbers[i]->setGeometry(numbersLeft + (i % perLine) * (cell.width() + sp.gap),
+                                      y + (i / perLine) * (cell.height() + sp.gap), cell.width(), cell.height());
+        y += static_cast<int>((g.numbers.size() + perLine - 1) / perLine) * (cell.height() + sp.gap);
     }
-    const int legendLeft = std::max(numbersLeft + cell.width(), width - legendWidth);
+    const int legendLeft = std::max(numbersLeft + perLine * (cell.width() + sp.gap), width - legendWidth);
     for (int i = 0; i < legendCells_.size(); ++i) {
-        const int top = kMargin + i * cell.height();
-        legendCells_[i]->setGeometry(legendLeft, top + 3, sample, sample);
-        legendLabels_[i]->setGeometry(legendLeft + sample + kGap, top, legendWidth - sample - kGap, cell.height());
+        const int top = kMargin + i * (lineHeight + 2);
+        legendCells_[i]->setGeometry(legendLeft, top + 1, sample, sample);
+        legendLabels_[i]->setGeometry(legendLeft + sample + kGap, top, legendWidth - sample - kGap, lineHeight + 2);
     }
-    content_->resize(std::max(width, legendLeft + legendWidth), heightIn(width));
+    content_->resize(std::max(width, legendLeft + legendWidth), heightIn(width, sp));
     if (SheetNumber* now = number(current_))
-        area_->ensureWidgetVisible(now, 0, kGap);
+        area_->ensureWidgetVisible(now, 0, sp.gap);
 }
 
 } // namespace quillon

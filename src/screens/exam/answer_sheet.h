@@ -16,13 +16,21 @@ namespace quillon {
 
 struct SessionState;
 
+// Answered and unanswered cells differ by at least this contrast ratio
+// (WCAG's figure for the parts of an interface), and by a tick as well.
+inline constexpr double kSheetContrast = 3.0;
+double contrastRatio(const QColor& a, const QColor& b);
+// `wanted`, or the nearest darker (on a dark `against`, lighter) colour that
+// stands out from `against` by kSheetContrast.
+QColor distinctFill(const QColor& wanted, const QColor& against);
+
 // The colours of the sheet, taken from the board's scheme.
 struct SheetColours {
     QColor back;       // the board's background
     QColor caption;    // type captions and the legend
     QColor number;     // the number of a cell
     QColor unanswered; // fill of an unanswered cell
-    QColor answered;   // fill of an answered cell
+    QColor answered;   // fill of an answered cell, kSheetContrast from the unanswered one
     QColor current;    // frame of the question on screen
     QColor mark = Qt::red;
 };

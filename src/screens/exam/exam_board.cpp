@@ -7,6 +7,7 @@
 #include "core/store.h"
 #include "screens/boards/board_canvas.h"
 #include "screens/boards/picture_pane.h"
+#include "screens/common/calculator_window.h"
 #include "screens/common/pictures.h"
 #include "screens/common/question_view.h"
 
@@ -92,13 +93,22 @@ ExamBoard::ExamBoard(AppContext& ctx) : ctx_(ctx) {
     // Start-up.
     handInPressed_ = false;
     studioLabel->setText(s.studioTitle);
-    setWindowTitle(s.paperTitle + QStringLiteral("——共") + QString::number(s.questionCount) + QStringLiteral("题  ") +
-                   s.studioTitle + QStringLiteral("  机号：") + s.machineName);
+    // The subject first: both subjects name their banks and papers alike.
+    setWindowTitle((s.subjectName.isEmpty() ? QString() : s.subjectName + QStringLiteral("  ")) + s.paperTitle +
+                   QStringLiteral("——共") + QString::number(s.questionCount) + QStringLiteral("题  ") + s.studioTitle +
+                   QStringLiteral("  机号：") + s.machineName);
     totalSeconds_ = remainingSeconds_ = std::max(s.examMinutes, 0) * 60;
-    countdownTimer->start();
     applyColours();
-    handInButton->setEnabled(false);
-    showAnswersBox->hide();
+    if (s.examSubmitted) {
+        // A fresh board for review of an exam handed in from the close box:
+        // its time has ended, 交卷 goes back to the result sheet.
+        countdownLabel->setText(QStringLiteral("已交卷"));
+        handInButton->setEnabled(true);
+    } else {
+        countdownTimer->start();
+        handInButton->setEnabled(false);
+        showAnswersBox->hide();
+    }
     picturePane->hide();
     loadAnswerSheet();
     showQuestion();
@@ -294,9 +304,8 @@ void ExamBoard::showChoices(const Recordset& rs, int position) {
         for (int k : optionsOf(s.correctAnswers[position]))
             view_->setRowColour(k, QuestionView::RowColour::Right);
         const QString explanation = fieldText(rs, "jx");
-        view_->setExplanation(explanation.isEmpty() ? AnswerLetters(s)
-                                                    : AnswerLetters(s) + DecodeText(explanation, s.explanationKey) +
-                                                          fieldText(rs, "zsd"));
+        view_->setExplanation(ExplanationText(
+            s, explanation.isEmpty() ? QString() : DecodeText(explanation, s.explanationKey), fieldText(rs, "zsd")));
     }
 }
 
@@ -420,16 +429,17 @@ void ExamBoard::showAnswersChanged(bool shown) {
         view_->explanationLabel->clear();
 }
 
-void ExamBoard::startCalculator() {
-    if (!ctx_.platform.calculator.start())
-        report(QStringLiteral("没有找到可用的计算器程序，请先在系统中安装一个计算器。"));
-}
+void ExamBoard::startCalculator() { CalculatorWindow::openOver(this); }
 
 void ExamBoard::tick() {
+    if (ctx_.state.examSubmitted)
+        return; // the exam's time ended with the hand-in
     if (remainingSeconds_ < 2) {
         // Time is up; the hand-in waits until a box the board opened is answered.
         if (ctx_.platform.messages.anyOpen())
             return;
+        // This tick ends the exam's last second: the whole time was used.
+        remainingSeconds_ = 0;
         countdownLabel->setText(QStringLiteral("时间到！"));
         countdownTimer->stop();
         handIn();
@@ -459,26 +469,38 @@ void ExamBoard::warnOfTime() {
 void ExamBoard::computeTimeUsed() { ctx_.state.timeUsedText = clockText(totalSeconds_ - remainingSeconds_); }
 
 void ExamBoard::askToHandIn() {
+    if (confirmHandIn(false))
+        handIn();
+}
+
+// The first hand-in with questions unanswered asks "您还有N题未作答，确定交卷吗？"; 否
+// goes to the first unanswered one from 交卷 and stays put from the close box.
+// The close box asks also when every question is answered, since a click on
+// it is easily made by mistake and a hand-in cannot be undone.
+bool ExamBoard::confirmHandIn(bool fromCloseBox) {
     SessionState& s = ctx_.state;
-    if (!s.examSubmitted) {
-        recordAnswer();
-        int unanswered = 0;
-        int firstUnanswered = 0;
-        for (int pos = 1; pos <= s.givenAnswers.size(); ++pos) {
-            if (!s.givenAnswers[pos].isEmpty())
-                continue;
-            ++unanswered;
-            if (firstUnanswered == 0)
-                firstUnanswered = pos;
-        }
-        if (unanswered > 0 && ctx_.platform.messages.show(
-                                  this, s.studioTitle, QStringLiteral("您还有%1题未作答，确定交卷吗？").arg(unanswered),
-                                  MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes) {
-            goTo(firstUnanswered);
-            return;
-        }
+    if (s.examSubmitted)
+        return true;
+    recordAnswer();
+    int unanswered = 0;
+    int firstUnanswered = 0;
+    for (int pos = 1; pos <= s.givenAnswers.size(); ++pos) {
+        if (!s.givenAnswers[pos].isEmpty())
+            continue;
+        ++unanswered;
+        if (firstUnanswered == 0)
+            firstUnanswered = pos;
     }
-    handIn();
+    if (unanswered == 0 && !fromCloseBox)
+        return true;
+    const QString question = unanswered > 0 ? QStringLiteral("您还有%1题未作答，确定交卷吗？").arg(unanswered)
+                                            : QStringLiteral("确定交卷吗？");
+    if (ctx_.platform.messages.show(this, s.studioTitle, question, MessageButtons::YesNo, MessageIcon::Question) ==
+        MessageAnswer::Yes)
+        return true;
+    if (!fromCloseBox)
+        goTo(firstUnanswered);
+    return false;
 }
 
 void ExamBoard::handIn() { handInFrom(false); }
@@ -489,9 +511,15 @@ void ExamBoard::handInFrom(bool closing) {
     pageTurnTimer->stop();
     handInPressed_ = true;
     recordAnswer();
+    // The exam's time ends with the first hand-in: the countdown stops there
+    // and the time used is what had passed by then.
+    const bool timeUp = remainingSeconds_ == 0;
+    countdownTimer->stop();
+    timeWarningLabel->hide();
     if (!s.examSubmitted) {
         s.examSubmitted = true;
         computeTimeUsed();
+        countdownLabel->setText(timeUp ? QStringLiteral("时间到！") : QStringLiteral("已交卷"));
         s.score = s.isMockExam ? ExamScore(s) : FirstCorrectRate(s);
         try {
             if (s.sessionRs)
@@ -530,7 +558,12 @@ void ExamBoard::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!handInPressed_) {
-        // Closing the window before handing in hands in.
+        // Closing the window before handing in is a hand-in too, so it asks
+        // first, as 交卷 does; 否 keeps the exam open where it was.
+        if (!confirmHandIn(true)) {
+            event->ignore();
+            return;
+        }
         handInFrom(true);
         event->accept();
         return;

@@ -36,8 +36,9 @@ public:
     // 交卷: with questions unanswered at the first hand-in, asks first; No
     // goes to the first unanswered question instead.
     void askToHandIn();
-    // 交卷, time-up, or closing the board before the first hand-in: scores the
-    // first time only, hides the board and shows the result sheet.
+    // 交卷, time-up, or closing the board before the first hand-in (once the
+    // learner said yes): scores the first time only, hides the board and
+    // shows the result sheet.
     void handIn();
 
     // Countdown, once a second.
@@ -83,6 +84,8 @@ private:
     void applyPlacement(Placement placement);
     void goTo(int position);
     void handInFrom(bool closing);
+    // Asks before the first hand-in where it must; true to hand in.
+    bool confirmHandIn(bool fromCloseBox);
     void computeTimeUsed();
     void report(const QString& message);
     void loadAnswerSheet();

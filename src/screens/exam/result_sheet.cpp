@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
@@ -101,6 +103,15 @@ void ResultSheet::fill() {
         if (right)
             ++rightCount;
     }
+    // A column is at least as wide as its widest item and a gap, so that a mark
+    // never runs into the next number ("24半 29半", not "24半29半").
+    const QFontMetrics fm(questionList->font());
+    int widest = 0;
+    for (int i = 0; i < questionList->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(questionList->item(i)->text()));
+    const int column = widest + fm.horizontalAdvance(QStringLiteral("半"));
+    if (questionList->gridSize().width() < column)
+        questionList->setGridSize(QSize(column, questionList->gridSize().height()));
     questionCountLabel->setText(QString::number(s.questionCount));
     rightCountLabel->setText(QString::number(rightCount));
     scoreLabel->setText(scoreText(s.score));
@@ -128,24 +139,34 @@ void ResultSheet::openQuestion(int index) {
 }
 
 void ResultSheet::endExam() {
-    SessionState& s = ctx_.state;
-    if (leaving_)
+    if (leaving_ || !confirmEnd())
         return;
+    endNow();
+    close();
+}
+
+// With answers still wrong, asks before the exam ends; on OK, or with every
+// answer right, sets the corrected score. False when the learner stays.
+bool ResultSheet::confirmEnd() {
+    SessionState& s = ctx_.state;
     if (rightCount < s.questionCount) {
         const MessageAnswer answer = ctx_.platform.messages.show(
             this, s.studioTitle, QStringLiteral("您还没有全部订正，确定退出吗？\n取消后点击做错题号可返回修改。"),
             MessageButtons::OkCancel, MessageIcon::Information);
         if (answer != MessageAnswer::Ok)
-            return;
+            return false;
         s.correctedScore = s.isMockExam ? ExamScore(s) : FirstCorrectRate(s);
     } else {
         s.correctedScore = 100;
     }
+    return true;
+}
+
+void ResultSheet::endNow() {
     leaveExam();
     leaving_ = true;
     if (board_)
         board_->finish();
-    close();
 }
 
 // Ends the exam: the session and the bank store close, the score row is
@@ -210,12 +231,17 @@ bool ResultSheet::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// The sheet has no close box: the only ways out are 结束考试 and a question.
+// The sheet shows no close box, but a desktop may still close it (Alt+F4):
+// that ends the exam as 结束考试 does, asking first when answers are still wrong.
 void ResultSheet::closeEvent(QCloseEvent* event) {
-    if (leaving_)
-        event->accept();
-    else
-        event->ignore();
+    if (!leaving_) {
+        if (!confirmEnd()) {
+            event->ignore();
+            return;
+        }
+        endNow();
+    }
+    event->accept();
 }
 
 } // namespace quillon

@@ -60,6 +60,9 @@ private:
 
     void fill();
     void leaveExam();
+    bool confirmEnd();
+    // Writes the score row, closes the exam board and shows the main board.
+    void endNow();
     void openPage(const QString& address);
 
     AppContext& ctx_;

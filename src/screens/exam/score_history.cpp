@@ -67,8 +67,10 @@ void ScoreHistory::fill() {
     auto rs = ScoreBook(*s.scoreDb).historyNewestFirst();
     historyList->clear();
     QStringList headings;
+    // The stored column 考试科目 holds the bank's short name; beside the
+    // subject's own column (科目) it is headed 题库, so the two never read alike.
     for (int i = 0; i < rs->fieldCount(); ++i)
-        headings << rs->fieldName(i);
+        headings << (rs->fieldName(i) == QStringLiteral("考试科目") ? QStringLiteral("题库") : rs->fieldName(i));
     historyList->setColumnCount(static_cast<int>(headings.size()));
     historyList->setHeaderLabels(headings);
     for (int i = 0; i < static_cast<int>(std::size(kColumns)) && i < rs->fieldCount(); ++i) {

@@ -9,8 +9,6 @@ namespace quillon {
 
 namespace {
 constexpr quint32 kCommandBack = 0x0080FF80;
-// The paper picker's refusals carry the studio's fixed name.
-const char* const kRefusalTitle = "Lumora软件工作室";
 } // namespace
 
 PaperPicker::PaperPicker(AppContext& ctx)
@@ -46,15 +44,27 @@ PaperPicker::PaperPicker(AppContext& ctx)
 void PaperPicker::paperExam() {
     const int paper = chosenEntry();
     if (paper == 0) {
-        ctx_.platform.messages.show(this, QString::fromUtf8(kRefusalTitle), QStringLiteral("请选择一套试卷"));
+        say(QStringLiteral("请选择一套试卷"));
         return;
     }
-    orderSession(QStringLiteral("全真模式"), true, ctx_.state.studioTitle,
-                 [this, paper] { return BuildPaperExam(ctx_.state, paper); });
+    // A paper exam takes the whole paper, whatever the type boxes and the
+    // history filter would leave: only a paper without questions is refused.
+    // The builder sets the counts from the paper itself.
+    int questions = 0;
+    try {
+        questions = bank().entryTotal(ListKind::Papers, paper);
+    } catch (const StoreError& e) {
+        say(e.message(), MessageButtons::Ok, MessageIcon::Stop);
+        return;
+    }
+    TypeCounts whole{};
+    whole[0] = questions;
+    orderSessionOf(whole, QStringLiteral("全真模式"), true, ctx_.state.studioTitle,
+                   QStringLiteral("这套试卷中没有试题。"), [this, paper] { return BuildPaperExam(ctx_.state, paper); });
 }
 
 void PaperPicker::practice() {
-    orderSession(QStringLiteral("练习模式"), false, QString::fromUtf8(kRefusalTitle),
+    orderSession(QStringLiteral("练习模式"), false, ctx_.state.studioTitle,
                  [this] { return BuildPractice(ctx_.state); });
 }
 

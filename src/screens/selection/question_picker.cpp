@@ -87,7 +87,7 @@ QuestionPicker::QuestionPicker(AppContext& ctx, const Layout& layout) : ctx_(ctx
 
     for (int i = 0; i < 5; ++i) {
         QCheckBox* box = ui.tickBox(
-            QStringLiteral("typeBoxes[%1]").arg(i), {layout_.typeLeft, layout_.typeTop + 360 * i, 2535, 375},
+            QStringLiteral("typeBoxes[%1]").arg(i), {layout_.typeLeft, layout_.typeTop + 360 * i, 3015, 375},
             {.font = QStringLiteral("宋体"), .points = 12, .back = kGreen}, caption(kQuestionTypes[i].pickerName));
         box->setChecked(i < 4 || layout_.caseTickedAtStart);
         typeBoxes[static_cast<size_t>(i)] = box;
@@ -175,7 +175,9 @@ void QuestionPicker::load() {
 
     updateCaption();
     entryLabels[0]->setText(QStringLiteral("全部试题") + inBrackets(bankTotal_));
-    selectedTotalLabel->setText(QStringLiteral("当前您挑选的试题数为：") + inBrackets(bankTotal_));
+    // What the ticked boxes hold from the start, as a session would take it
+    // (the case box of the chapter picker starts unticked).
+    refreshSelectedTotal();
     restoreChoice();
     readExamSettings();
 }
