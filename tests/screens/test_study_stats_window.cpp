@@ -206,12 +206,12 @@ private slots:
         const SessionBuild build = BuildPracticeOfQuestions(f.state, rows);
         QVERIFY(build.built());
         QCOMPARE(build.board, board);
+        QCOMPARE(f.state.sessionRs->absolutePosition(), 1);
         QList<int> sorted = picked;
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(f.sessionIds(), sorted);
         QCOMPARE(f.state.questionCount, static_cast<int>(picked.size()));
         QCOMPARE(f.state.correctAnswers.size(), static_cast<int>(picked.size()));
-        QCOMPARE(f.state.sessionRs->absolutePosition(), 1);
     }
 
     void builderRefusesAnEmptyList() {
