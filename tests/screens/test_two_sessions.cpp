@@ -109,7 +109,7 @@ private slots:
         // Each window shows the count as stored, not as read when its practice opened.
         b.goTo(1);
         QCOMPARE(PracticeSession(b.state).header(),
-                 QStringLiteral("单项选择 (试题号1，已做2次，做对%1次)").arg(int(firstRight) + int(secondRight)));
+                 QStringLiteral("单项选择题 (试题号1，已做2次，做对%1次)").arg(int(firstRight) + int(secondRight)));
     }
 
     // An exam handed in long after it started adds its answers to what the
